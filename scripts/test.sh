@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Builds Spotwise and runs every test: unit and scenario tests (also under ASan + UBSan), the
+# desktop suite on its own Xvfb, the Windows build under Wine, bounded fuzzing and a short
+# benchmark run. Installs what it needs first. Ends with "N passed, N failed".
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=${JOBS:-$(nproc)}
+bash scripts/setup-debian.sh || { echo "setup failed"; echo "0 passed, 1 failed"; exit 1; }
+
+passed=0
+failed=0
+log_dir="$root/build/logs"
+mkdir -p "$log_dir"
+
+# ctest_stage NAME BUILD_DIR CTEST_ARGS...: runs ctest, adds its counts.
+ctest_stage() {
+    local name=$1 dir=$2
+    shift 2
+    echo "== $name"
+    ctest --test-dir "$dir" --output-on-failure --timeout 600 "$@" 2>&1 | tee "$log_dir/$name.log"
+    local line total nfail
+    line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log_dir/$name.log" | tail -n 1)
+    if [ -z "$line" ]; then
+        if grep -q 'No tests were found' "$log_dir/$name.log"; then return; fi
+        echo "$name: ctest did not finish"
+        failed=$((failed + 1))
+        return
+    fi
+    nfail=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
+    total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
+    passed=$((passed + total - nfail))
+    failed=$((failed + nfail))
+}
+
+# build_stage NAME DIR CMAKE_ARGS...: configures and builds; a failure counts as one failed test.
+build_stage() {
+    local name=$1 dir=$2
+    shift 2
+    echo "== build $name"
+    if cmake -S "$root" -B "$dir" -G Ninja "$@" >"$log_dir/configure-$name.log" 2>&1 &&
+        cmake --build "$dir" -j "$jobs" 2>&1 | tee "$log_dir/build-$name.log" | grep -E 'error|warning' | head -n 40;
+        [ "${PIPESTATUS[0]}" -eq 0 ]; then
+        return 0
+    fi
+    tail -n 60 "$log_dir/configure-$name.log" "$log_dir/build-$name.log" 2>/dev/null
+    echo "build $name failed"
+    failed=$((failed + 1))
+    return 1
+}
+
+if build_stage release build/release -DCMAKE_BUILD_TYPE=Release; then
+    ctest_stage unit-scenario build/release -L 'unit|scenario'
+    ctest_stage desktop build/release -L desktop
+fi
+
+if build_stage asan build/asan -DCMAKE_BUILD_TYPE=Debug -DSPOTWISE_SANITIZE=ON -DSPOTWISE_DESKTOP=OFF; then
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest_stage asan build/asan -L 'unit|scenario'
+fi
+
+if [ -f cmake/mingw-w64-x86_64.cmake ]; then
+    if build_stage mingw build/mingw -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"; then
+        ctest_stage wine build/mingw -L wine
+    fi
+fi
+
+if [ -d fuzz ] && [ -f fuzz/CMakeLists.txt ]; then
+    if build_stage fuzz build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPOTWISE_FUZZ=ON \
+        -DSPOTWISE_DESKTOP=OFF -DSPOTWISE_TESTS=OFF \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++; then
+        for target in build/fuzz/fuzz/fuzz_*; do
+            [ -x "$target" ] || continue
+            name=$(basename "$target")
+            corpus="$root/build/fuzz/corpus-$name"
+            mkdir -p "$corpus"
+            seeds="$root/fuzz/seeds/${name#fuzz_}"
+            [ -d "$seeds" ] || seeds=""
+            echo "== $name (${FUZZ_SECONDS:-60} s)"
+            if "$target" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=4096 -timeout=30 \
+                "$corpus" $seeds >"$log_dir/$name.log" 2>&1; then
+                passed=$((passed + 1))
+            else
+                tail -n 40 "$log_dir/$name.log"
+                failed=$((failed + 1))
+            fi
+        done
+    fi
+fi
+
+if [ -f bench/CMakeLists.txt ]; then
+    if build_stage bench build/bench -DCMAKE_BUILD_TYPE=Release -DSPOTWISE_BENCH=ON \
+        -DSPOTWISE_TESTS=OFF -DSPOTWISE_DESKTOP=OFF; then
+        for b in build/bench/bench/spotwise_bench*; do
+            [ -x "$b" ] || continue
+            if "$b" --benchmark_min_time=0.01 >"$log_dir/bench.log" 2>&1; then
+                passed=$((passed + 1))
+            else
+                tail -n 20 "$log_dir/bench.log"
+                failed=$((failed + 1))
+            fi
+        done
+    fi
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

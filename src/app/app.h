@@ -1,0 +1,25 @@
+// The running program as its handlers see it: the platform, the application state, the GBK texts
+// and the event tables. One object, built by program entry and handed to what needs it.
+#pragma once
+
+#include "app/app_state.h"
+#include "app/event_table.h"
+#include "platform/platform.h"
+#include "text/gbk_texts.h"
+
+namespace spotwise {
+
+struct App {
+    explicit App(Platform& p) : platform(p), texts(p.text) {}
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    Platform& platform;
+    GbkTexts texts;
+    AppState state;
+    EventTable events;
+
+    Windowing& win() { return platform.windowing; }
+};
+
+}  // namespace spotwise

@@ -1,0 +1,52 @@
+// The one set of shared values and instances of the running program. It is built before the
+// first window opens and released when the program ends; handlers share everything through it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "hotkeys/hotkey_chord.h"
+#include "platform/platform.h"
+
+namespace spotwise {
+
+class BitmapImage;
+class TooltipHelper;
+
+struct AppState {
+    AppState();
+    ~AppState();
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
+
+    std::int32_t pictureWidth = 0;   // key kuan, box 编辑框_k
+    std::int32_t pictureHeight = 0;  // key gao, box 编辑框_g
+    ScreenRect picture1Rect;
+    ScreenRect picture2Rect;
+    std::filesystem::path settingsPath;
+    std::int32_t pickTarget = 0;  // 1 or 2 while the picker is open
+    std::int32_t startHotkeyId = 0;
+    std::int32_t stopHotkeyId = 0;
+    ScreenRect pickerSelection;              // kept from one opening of the picker to the next
+    std::unique_ptr<BitmapImage> pickerImage;  // the program's one image object
+    Bytes overlayPicture;                    // the latest capture of picture 2
+    NativeHandle moduleHandle = 0;
+    HotkeyChord startChord;
+    HotkeyChord stopChord;
+    std::int32_t startKeyCode = 0;
+    std::int32_t startModifiers = 0;
+    std::int32_t stopKeyCode = 0;
+    std::int32_t stopModifiers = 0;
+    std::unique_ptr<TooltipHelper> tooltips;
+    Point pressPoint;
+    bool dragging = false;
+    Bytes dimmedSnapshot;
+
+    // Global hotkey registration: ids come from one counter for the whole process, starting at
+    // 33001 and never reused; presses are passed to the target of the most recent registration.
+    std::int32_t nextHotkeyId = 33001;
+    ControlRef hotkeyTarget;
+};
+
+}  // namespace spotwise

@@ -1,0 +1,15 @@
+// The region picker: a full-screen window on a dimmed snapshot in which the user marks where a
+// picture lies.
+#pragma once
+
+namespace spotwise {
+
+struct App;
+
+// Binds the picker's handlers, and the main window's 按钮1 / 按钮3 that open it.
+void bindPickerHandlers(App& app);
+
+// target 1 or 2; does nothing while comparison runs.
+void openPicker(App& app, int target);
+
+}  // namespace spotwise

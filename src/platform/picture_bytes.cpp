@@ -1,0 +1,64 @@
+#include "platform/picture_bytes.h"
+
+#include <algorithm>
+
+namespace spotwise {
+namespace {
+
+void putLe32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+void putLe16(Bytes& b, std::size_t at, std::uint16_t v) {
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+}  // namespace
+
+Bytes makePictureBytes(std::int32_t width, std::int32_t height) {
+    if (width <= 0 || height <= 0) return {};
+    const std::size_t stride = pictureRowStride(width);
+    const std::size_t imageSize = stride * static_cast<std::size_t>(height);
+    Bytes b(kPictureHeaderSize + imageSize, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    putLe32(b, 2, static_cast<std::uint32_t>(b.size()));
+    putLe32(b, 10, kPictureHeaderSize);
+    putLe32(b, 14, 40);
+    putLe32(b, 18, static_cast<std::uint32_t>(width));
+    putLe32(b, 22, static_cast<std::uint32_t>(height));
+    putLe16(b, 26, 1);
+    putLe16(b, 28, 24);
+    putLe32(b, 34, static_cast<std::uint32_t>(imageSize));
+    return b;
+}
+
+static std::int32_t pictureHeight(const Bytes& picture) {
+    return static_cast<std::int32_t>(picture[22] | (picture[23] << 8) | (picture[24] << 16) |
+                                     (static_cast<std::uint32_t>(picture[25]) << 24));
+}
+static std::int32_t pictureWidth(const Bytes& picture) {
+    return static_cast<std::int32_t>(picture[18] | (picture[19] << 8) | (picture[20] << 16) |
+                                     (static_cast<std::uint32_t>(picture[21]) << 24));
+}
+
+std::uint8_t* pictureRow(Bytes& picture, std::int32_t row) {
+    const std::size_t stride = pictureRowStride(pictureWidth(picture));
+    return picture.data() + kPictureHeaderSize +
+           stride * static_cast<std::size_t>(pictureHeight(picture) - 1 - row);
+}
+
+const std::uint8_t* pictureRow(const Bytes& picture, std::int32_t row) {
+    const std::size_t stride = pictureRowStride(pictureWidth(picture));
+    return picture.data() + kPictureHeaderSize +
+           stride * static_cast<std::size_t>(pictureHeight(picture) - 1 - row);
+}
+
+std::optional<ScreenRect> clipToScreen(const ScreenRect& rect, Size screen) {
+    ScreenRect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, screen.width),
+                 std::min(rect.bottom, screen.height)};
+    if (r.right <= r.left || r.bottom <= r.top) return std::nullopt;
+    return r;
+}
+
+}  // namespace spotwise

@@ -1,0 +1,177 @@
+#include <array>
+#include <cmath>
+
+#include "image/bitmap_image.h"
+#include "image/bmp_header.h"
+#include "image/image_arithmetic.h"
+#include "image/pixel_rows.h"
+
+namespace spotwise {
+namespace {
+
+using ByteTable = std::array<std::uint8_t, 256>;
+
+// Runs f(p) for every pixel p (blue, green, red) of the rows.
+template <typename F>
+void forEachPixel(Bytes& bytes, const PixelRows& rows, F f) {
+    for (int y = 0; y < rows.height; ++y) {
+        std::uint8_t* p = rows.row(bytes, y);
+        for (int x = 0; x < rows.width; ++x) f(p + 3 * x);
+    }
+}
+
+// One table per channel: blue, green, red.
+void applyTables(Bytes& bytes, const PixelRows& rows, const std::array<ByteTable, 3>& tables) {
+    forEachPixel(bytes, rows, [&](std::uint8_t* p) {
+        p[0] = tables[0][p[0]];
+        p[1] = tables[1][p[1]];
+        p[2] = tables[2][p[2]];
+    });
+}
+
+void applyTable(Bytes& bytes, const PixelRows& rows, const ByteTable& table) {
+    const int rowBytes = 3 * rows.width;
+    for (int y = 0; y < rows.height; ++y) {
+        std::uint8_t* p = rows.row(bytes, y);
+        for (int i = 0; i < rowBytes; ++i) p[i] = table[p[i]];
+    }
+}
+
+}  // namespace
+
+void BitmapImage::blendColour(int colour, std::optional<float> alpha) {
+    const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
+    if (!rows) return;
+    const double a = alpha.value_or(0.5f);
+    const auto c = static_cast<std::uint32_t>(colour);
+    std::array<ByteTable, 3> tables;
+    for (int k = 0; k < 3; ++k) {
+        const double ck = static_cast<double>((c >> (8 * k)) & 0xFF);
+        for (int v = 0; v < 256; ++v) {
+            tables[k][v] = lowByteOfTruncated(v * (1 - a) + ck * a);
+        }
+    }
+    applyTables(bmpBytes_, *rows, tables);
+}
+
+void BitmapImage::solarize(std::optional<int> threshold) {
+    const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
+    if (!rows) return;
+    int t = threshold.value_or(128);
+    if (t < 1 || t > 255) t = 128;
+    ByteTable table;
+    for (int v = 0; v < 256; ++v) table[v] = static_cast<std::uint8_t>(v < t ? 255 - v : v);
+    applyTable(bmpBytes_, *rows, table);
+}
+
+void BitmapImage::tintLuminance(int channel) {
+    if (channel < 1 || channel > 3) return;
+    const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
+    if (!rows) return;
+    const int keep = channel - 1;
+    forEachPixel(bmpBytes_, *rows, [keep](std::uint8_t* p) {
+        const auto l = static_cast<std::uint8_t>(luminance(p[0], p[1], p[2]));
+        p[0] = p[1] = p[2] = 0;
+        p[keep] = l;
+    });
+}
+
+void BitmapImage::greyscale() {
+    const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
+    if (!rows) return;
+    forEachPixel(bmpBytes_, *rows, [](std::uint8_t* p) {
+        p[0] = p[1] = p[2] = static_cast<std::uint8_t>(luminance(p[0], p[1], p[2]));
+    });
+}
+
+void BitmapImage::threshold(int level) {
+    const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
+    if (!rows) return;
+    forEachPixel(bmpBytes_, *rows, [level](std::uint8_t* p) {
+        p[0] = p[1] = p[2] = luminance(p[0], p[1], p[2]) < level ? 0 : 255;
+    });
+}
+
+void BitmapImage::blackenNonWhite() {
+    const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
+    if (!rows) return;
+    forEachPixel(bmpBytes_, *rows, [](std::uint8_t* p) {
+        if (!(p[0] == 255 && p[1] == 255 && p[2] == 255)) p[0] = p[1] = p[2] = 0;
+    });
+}
+
+float BitmapImage::averageBrightness() const {
+    const auto rows = checkedRows(bmpBytes_, pixelOffset_, paddedRowBytes(pixelWidth_), pixelWidth_,
+                                  pixelHeight_);
+    if (!rows) return 0.0f;
+    // A 64-bit sum: a 32-bit one overflows on a white picture of about 8.4 million pixels.
+    std::int64_t sum = 0;
+    for (int y = 0; y < rows->height; ++y) {
+        const std::uint8_t* p = rows->row(bmpBytes_, y);
+        std::int64_t rowSum = 0;
+        for (int x = 0; x < rows->width; ++x) {
+            rowSum += brightness(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
+        }
+        sum += rowSum;
+    }
+    return static_cast<float>(static_cast<double>(sum) /
+                              (static_cast<double>(rows->width) * rows->height));
+}
+
+void BitmapImage::adjustContrast(int amount) {
+    const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
+    if (!rows) return;
+    const float c = static_cast<float>((static_cast<double>(amount) + 100) / 100);
+    const float k = c * c;
+    ByteTable table;
+    for (int v = 0; v < 256; ++v) {
+        double u = ((v / 255.0 - 0.5) * static_cast<double>(k) + 0.5) * 255;
+        u = std::trunc(u);
+        if (u > 255) u = 255;
+        if (u < 0) u = 0;
+        table[v] = static_cast<std::uint8_t>(u);
+    }
+    applyTable(bmpBytes_, *rows, table);
+}
+
+void BitmapImage::invert() {
+    const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
+    if (!rows) return;
+    const int rowBytes = 3 * rows->width;
+    for (int y = 0; y < rows->height; ++y) {
+        std::uint8_t* p = rows->row(bmpBytes_, y);
+        for (int i = 0; i < rowBytes; ++i) p[i] = static_cast<std::uint8_t>(255 - p[i]);
+    }
+}
+
+int BitmapImage::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_) return 0;
+    const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
+    if (!rows) return 0;
+    const std::uint8_t* p = rows->row(bmpBytes_, y) + 3 * x;
+    return p[0] + 256 * p[1] + 65536 * p[2];
+}
+
+int BitmapImage::pixelBrightness(int x, int y) const {
+    if (x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_) return 0;
+    // The row length is rebuilt from the width here rather than taken from rowStride.
+    const auto rows = checkedRows(bmpBytes_, pixelOffset_, paddedRowBytes(pixelWidth_), pixelWidth_,
+                                  pixelHeight_);
+    if (!rows) return 0;
+    const std::uint8_t* p = rows->row(bmpBytes_, y) + 3 * x;
+    return brightness(p[0], p[1], p[2]);
+}
+
+bool BitmapImage::setPixel(int x, int y, int colour) {
+    if (x < 0 || y < 0 || x >= pixelWidth_ || y >= pixelHeight_) return false;
+    const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
+    if (!rows) return false;
+    const auto c = static_cast<std::uint32_t>(colour);
+    std::uint8_t* p = rows->row(bmpBytes_, y) + 3 * x;
+    p[0] = static_cast<std::uint8_t>((c & 0xFF0000) >> 16);
+    p[1] = static_cast<std::uint8_t>((c & 0xFF00) >> 8);
+    p[2] = static_cast<std::uint8_t>(c & 0xFF);
+    return true;
+}
+
+}  // namespace spotwise

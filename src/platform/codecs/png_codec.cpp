@@ -1,0 +1,69 @@
+// PNG through libpng's simplified interface, which handles every bit depth, palette, grey and
+// alpha form; alpha is read and dropped.
+#include <png.h>
+
+#include <cstring>
+
+#include "platform/codecs/codec_picture.h"
+#include "platform/codecs/picture_decoders.h"
+#include "platform/codecs/picture_encoders.h"
+#include "platform/picture_bytes.h"
+
+namespace spotwise {
+
+std::optional<Bytes> decodePng(const Bytes& bytes, const CodecLimits& limits) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        return std::nullopt;
+    }
+    if (!withinLimits(limits, image.width, image.height)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_BGRA;
+    const std::size_t width = image.width, height = image.height;
+    std::vector<std::uint8_t> bgra(width * height * 4);
+    if (!png_image_finish_read(&image, nullptr, bgra.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    Bytes out =
+        makePictureBytes(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* src = bgra.data() + y * width * 4;
+        std::uint8_t* dst = pictureRow(out, static_cast<std::int32_t>(y));
+        for (std::size_t x = 0; x < width; ++x) {
+            dst[3 * x] = src[4 * x];
+            dst[3 * x + 1] = src[4 * x + 1];
+            dst[3 * x + 2] = src[4 * x + 2];
+        }
+    }
+    return out;
+}
+
+Bytes encodePng(const Bytes& picture) {
+    const auto width = static_cast<png_uint_32>(readPictureWidth(picture));
+    const auto height = static_cast<png_uint_32>(readPictureHeight(picture));
+    if (width == 0 || height == 0) return {};
+    std::vector<std::uint8_t> bgr(std::size_t{width} * height * 3);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        std::memcpy(bgr.data() + std::size_t{y} * width * 3,
+                    pictureRow(picture, static_cast<std::int32_t>(y)), std::size_t{width} * 3);
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_BGR;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, bgr.data(), 0, nullptr)) return {};
+    Bytes out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, bgr.data(), 0, nullptr)) return {};
+    out.resize(size);
+    return out;
+}
+
+}  // namespace spotwise

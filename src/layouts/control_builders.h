@@ -42,8 +42,8 @@ inline ControlLayout label(std::string name, std::string parent, int x, int y, i
 // A label that looks and acts like a link: red, underlined 12-pixel 宋体, hand cursor.
 inline ControlLayout linkLookLabel(std::string name, std::string parent, int x, int y, int width,
                                    int height, std::string text) {
-    ControlLayout c = label(std::move(name), std::move(parent), x, y, width, height,
-                            std::move(text));
+    ControlLayout c =
+        label(std::move(name), std::move(parent), x, y, width, height, std::move(text));
     c.textColour = kRed;
     c.fontFamily = "宋体";
     c.fontPixelSize = 12;

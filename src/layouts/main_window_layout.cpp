@@ -37,7 +37,8 @@ WindowLayout buildMainWindowLayout() {
     c.push_back(button("按钮1", {}, 253, 36, 75, 20, "设置图片①"));
     c.push_back(button("按钮3", {}, 253, 59, 75, 20, "设置图片②"));
 
-    ControlLayout link = control("超级链接框2", ControlKind::LinkLabel, {}, 280, 6, 48, 16, "Qelvo");
+    ControlLayout link =
+        control("超级链接框2", ControlKind::LinkLabel, {}, 280, 6, 48, 16, "Qelvo");
     link.textColour = kBlue;
     link.hoverTextColour = kRed;
     link.fontFamily = "宋体";

@@ -32,7 +32,9 @@ std::string foldFullWidth(std::string_view gbk) {
     return folded;
 }
 
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace
 
@@ -54,6 +56,8 @@ std::int32_t textToInt(std::string_view gbk) {
     return static_cast<std::int32_t>(magnitude >= kLimit ? kLimit - 1 : magnitude);
 }
 
-std::string intToText(std::int32_t value) { return std::to_string(value); }
+std::string intToText(std::int32_t value) {
+    return std::to_string(value);
+}
 
 }  // namespace spotwise

@@ -20,9 +20,9 @@ fs::path makeRoot() {
     static std::atomic<unsigned> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (;;) {
-        const fs::path root = fs::temp_directory_path() /
-                              ("spotwise-fake-" + std::to_string(stamp) + "-" +
-                               std::to_string(counter++));
+        const fs::path root =
+            fs::temp_directory_path() /
+            ("spotwise-fake-" + std::to_string(stamp) + "-" + std::to_string(counter++));
         std::error_code ec;
         if (fs::create_directories(root, ec)) return root;
     }
@@ -48,7 +48,9 @@ FakeEnvironment::~FakeEnvironment() {
     fs::remove_all(root_, ec);
 }
 
-fs::path FakeEnvironment::programDir() const { return fake_->files().programDirectory(); }
+fs::path FakeEnvironment::programDir() const {
+    return fake_->files().programDirectory();
+}
 
 void FakeEnvironment::writeIni(std::string_view bytes) const {
     std::ofstream out(iniPath(), std::ios::binary | std::ios::trunc);

@@ -14,7 +14,7 @@
 namespace spotwise {
 
 class FakeEnvironment {
-public:
+  public:
     FakeEnvironment();
     ~FakeEnvironment();
     FakeEnvironment(const FakeEnvironment&) = delete;
@@ -37,7 +37,7 @@ public:
     // destructor calls it.
     void checkNoFakeErrors();
 
-private:
+  private:
     std::filesystem::path root_;
     std::unique_ptr<TextConversion> text_;
     std::unique_ptr<Codecs> codecs_;

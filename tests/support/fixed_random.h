@@ -9,7 +9,7 @@
 namespace spotwise {
 
 class FixedRandom : public RandomSource {
-public:
+  public:
     static constexpr unsigned kSeed = 20260101;
     void seedFromClock() override { engine_.seed(kSeed); }
     int uniformInt(int low, int high) override {
@@ -17,7 +17,7 @@ public:
         return std::uniform_int_distribution<int>(low, high)(engine_);
     }
 
-private:
+  private:
     std::mt19937 engine_{kSeed};
 };
 

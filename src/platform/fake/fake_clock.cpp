@@ -23,7 +23,8 @@ bool FakePlatform::runNextDue(std::int64_t limit, bool postedOnly) {
     if (!postedOnly) {
         for (const auto& [id, w] : windows_)
             for (const auto& [name, c] : w->controls) {
-                if (c.layout->kind != ControlKind::Timer || c.period <= 0 || c.due > limit) continue;
+                if (c.layout->kind != ControlKind::Timer || c.period <= 0 || c.due > limit)
+                    continue;
                 const Key key{c.due, c.dueOrder};
                 if (!best || key < *best) {
                     best = key;

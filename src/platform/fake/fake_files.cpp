@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kKnownAttributes = 0x1 | 0x2 | 0x4 | 0x20;
 constexpr std::uint32_t kArchive = 0x20;
 
-fs::path keyOf(const fs::path& path) { return path.lexically_normal(); }
+fs::path keyOf(const fs::path& path) {
+    return path.lexically_normal();
+}
 
 }  // namespace
 
@@ -52,16 +54,22 @@ fs::path FakeFiles::specialFolder(int selector) const {
     return {};
 }
 
-bool FakeFiles::createDirectory(const fs::path& path) { return ini::createDirectory(path); }
+bool FakeFiles::createDirectory(const fs::path& path) {
+    return ini::createDirectory(path);
+}
 
-bool FakeFiles::fileExists(const fs::path& path) const { return ini::fileExists(path); }
+bool FakeFiles::fileExists(const fs::path& path) const {
+    return ini::fileExists(path);
+}
 
 bool FakeFiles::writeBytesToFile(const fs::path& path, const Bytes& bytes) {
     if (isReadOnly(path)) return false;
     return ini::writeBytesToFile(path, bytes);
 }
 
-Bytes FakeFiles::readFileBytes(const fs::path& path) const { return ini::readFileBytes(path); }
+Bytes FakeFiles::readFileBytes(const fs::path& path) const {
+    return ini::readFileBytes(path);
+}
 
 bool FakeFiles::isReadOnly(const fs::path& path) const {
     auto it = attributes_.find(keyOf(path));

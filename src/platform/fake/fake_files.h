@@ -10,7 +10,7 @@
 namespace spotwise {
 
 class FakeFiles : public Files {
-public:
+  public:
     // Makes the three folders.
     explicit FakeFiles(std::filesystem::path root);
 
@@ -31,7 +31,7 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
-private:
+  private:
     bool isReadOnly(const std::filesystem::path& path) const;
 
     std::filesystem::path root_;

@@ -40,8 +40,8 @@ bool FakePlatform::upDown(const ControlRef& ref, int steps) {
         return false;
     }
     const std::int64_t wanted = std::int64_t{textToInt(c->text)} + steps;
-    const std::int64_t clamped = std::clamp<std::int64_t>(wanted, c->layout->upDownMin,
-                                                          c->layout->upDownMax);
+    const std::int64_t clamped =
+        std::clamp<std::int64_t>(wanted, c->layout->upDownMin, c->layout->upDownMax);
     const std::string text = intToText(static_cast<std::int32_t>(clamped));
     if (text != c->text) setControlText(ref, text);
     return true;
@@ -69,7 +69,8 @@ bool FakePlatform::keyPress(const ControlRef& ref, int keyCode, int modifiers) {
         text += ' ';
     else if (keyCode == 8 && !text.empty()) {
         // Backspace takes a whole GBK character.
-        const bool twoBytes = text.size() >= 2 && static_cast<unsigned char>(text[text.size() - 2]) >= 0x81;
+        const bool twoBytes =
+            text.size() >= 2 && static_cast<unsigned char>(text[text.size() - 2]) >= 0x81;
         text.resize(text.size() - (twoBytes ? 2 : 1));
     } else
         return true;
@@ -170,8 +171,8 @@ void FakePlatform::clickAt(int x, int y) {
     for (const ControlLayout& cl : target->layout->controls) {
         const ControlRef ref{targetId, cl.name};
         const ControlKind kind = cl.kind;
-        if (kind == ControlKind::Timer || kind == ControlKind::Menu || kind == ControlKind::MenuItem ||
-            !isShownOnScreen(ref))
+        if (kind == ControlKind::Timer || kind == ControlKind::Menu ||
+            kind == ControlKind::MenuItem || !isShownOnScreen(ref))
             continue;
         const Point origin = screenOrigin(ref);
         const Control& c = target->controls.at(cl.name);

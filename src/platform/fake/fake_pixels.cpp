@@ -8,7 +8,8 @@ namespace spotwise {
 namespace {
 
 std::uint32_t le32(const Bytes& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 std::uint16_t le16(const Bytes& b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
@@ -43,11 +44,13 @@ std::optional<PixelImage> decodePictureBytes(const Bytes& b) {
     const auto rawHeight = static_cast<std::int32_t>(le32(b, 22));
     const int bits = le16(b, 28);
     if (le32(b, 14) < 40 || le32(b, 30) != 0 || (bits != 24 && bits != 32)) return std::nullopt;
-    if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN || width > 65535) return std::nullopt;
+    if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN || width > 65535)
+        return std::nullopt;
     const int height = rawHeight < 0 ? -rawHeight : rawHeight;
     if (height > 65535) return std::nullopt;
     const std::size_t bytesPerPixel = static_cast<std::size_t>(bits) / 8;
-    const std::size_t stride = (static_cast<std::size_t>(width) * bytesPerPixel + 3) & ~std::size_t{3};
+    const std::size_t stride =
+        (static_cast<std::size_t>(width) * bytesPerPixel + 3) & ~std::size_t{3};
     if (offset > b.size() || (b.size() - offset) / stride < static_cast<std::size_t>(height))
         return std::nullopt;
     PixelImage image(width, height, 0);

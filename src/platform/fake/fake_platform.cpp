@@ -9,17 +9,28 @@ namespace {
 
 const char* kindName(ControlKind kind) {
     switch (kind) {
-        case ControlKind::Label: return "label";
-        case ControlKind::Button: return "button";
-        case ControlKind::EditBox: return "edit box";
-        case ControlKind::PictureBox: return "picture box";
-        case ControlKind::Canvas: return "canvas";
-        case ControlKind::Panel: return "panel";
-        case ControlKind::LinkLabel: return "link label";
-        case ControlKind::StatusBar: return "status bar";
-        case ControlKind::Timer: return "timer";
-        case ControlKind::Menu: return "menu";
-        case ControlKind::MenuItem: return "menu item";
+        case ControlKind::Label:
+            return "label";
+        case ControlKind::Button:
+            return "button";
+        case ControlKind::EditBox:
+            return "edit box";
+        case ControlKind::PictureBox:
+            return "picture box";
+        case ControlKind::Canvas:
+            return "canvas";
+        case ControlKind::Panel:
+            return "panel";
+        case ControlKind::LinkLabel:
+            return "link label";
+        case ControlKind::StatusBar:
+            return "status bar";
+        case ControlKind::Timer:
+            return "timer";
+        case ControlKind::Menu:
+            return "menu";
+        case ControlKind::MenuItem:
+            return "menu item";
     }
     return "control";
 }
@@ -155,7 +166,9 @@ void FakePlatform::destroyWindow(WindowId id) {
     windows_.erase(id);
 }
 
-bool FakePlatform::isWindowCreated(WindowId id) const { return window(id) != nullptr; }
+bool FakePlatform::isWindowCreated(WindowId id) const {
+    return window(id) != nullptr;
+}
 
 bool FakePlatform::isVisible(const ControlRef& ref) const {
     const Window* w = window(ref.window);
@@ -346,7 +359,8 @@ bool FakePlatform::registerHotkey(NativeHandle owner, int id, unsigned systemFla
 }
 
 void FakePlatform::unregisterHotkey(NativeHandle owner, int id) {
-    std::erase_if(hotkeys_, [&](const HotkeyRegistration& r) { return r.owner == owner && r.id == id; });
+    std::erase_if(hotkeys_,
+                  [&](const HotkeyRegistration& r) { return r.owner == owner && r.id == id; });
 }
 
 }  // namespace spotwise

@@ -52,7 +52,7 @@
 namespace spotwise {
 
 class FakePlatform : public Windowing, public Screen, public Input, public Hotkeys {
-public:
+  public:
     static constexpr std::uint32_t kWindowColour = 0xF0F0F0;  // background of windows and boxes
     static constexpr std::uint32_t kPanelColour = 0xC0C0C0;   // the picker's arrow panel
     static constexpr std::uint32_t kPenColour = 0x000000;     // canvas outlines
@@ -200,7 +200,7 @@ public:
     const std::vector<std::string>& errors() const { return errors_; }
     void clearErrors() { errors_.clear(); }
 
-private:
+  private:
     struct Control {
         const ControlLayout* layout = nullptr;
         NativeHandle handle = 0;
@@ -211,9 +211,9 @@ private:
         int period = 0;                  // timers: 0 = stopped
         std::int64_t due = 0;
         std::uint64_t dueOrder = 0;
-        Bytes picture;                // picture box: its picture; canvas: its background
+        Bytes picture;  // picture box: its picture; canvas: its background
         std::optional<PixelImage> decoded;
-        PixelImage canvas;            // what the canvas shows
+        PixelImage canvas;  // what the canvas shows
     };
     struct Window {
         const WindowLayout* layout = nullptr;

@@ -7,7 +7,7 @@ namespace spotwise {
 namespace {
 
 class FakePicture : public DrawablePicture {
-public:
+  public:
     explicit FakePicture(PixelImage image) : image(std::move(image)) {}
     Size size() const override { return Size{image.width, image.height}; }
     PixelImage image;
@@ -131,7 +131,9 @@ PixelImage FakePlatform::composeScreen() const {
     return shown;
 }
 
-Bytes FakePlatform::snapshotScreen() { return encodePictureBytes(composeScreen()); }
+Bytes FakePlatform::snapshotScreen() {
+    return encodePictureBytes(composeScreen());
+}
 
 Bytes FakePlatform::captureScreenRect(const ScreenRect& rect) {
     const std::optional<ScreenRect> clipped = clipToScreen(rect, screenSize());

@@ -14,7 +14,7 @@
 namespace spotwise {
 
 class FakeTooltipControl : public TooltipControl {
-public:
+  public:
     // The 64-bit record: the tool records the system's control accepts on 64-bit Windows.
     static constexpr std::uint32_t kRecordSize = 64;
     // Smaller records are refused, as the 64-bit control refuses the 32-bit 44-byte record.
@@ -45,7 +45,8 @@ public:
 
     using IsWindow = std::function<bool(NativeHandle)>;
     using ClientSize = std::function<std::optional<Size>(NativeHandle)>;
-    FakeTooltipControl(IsWindow isWindow, ClientSize clientSize, std::function<NativeHandle()> newHandle);
+    FakeTooltipControl(IsWindow isWindow, ClientSize clientSize,
+                       std::function<NativeHandle()> newHandle);
 
     std::uint32_t toolRecordSize() const override { return kRecordSize; }
     bool initCommonControls(std::uint32_t size, std::uint32_t classes) override;
@@ -62,9 +63,11 @@ public:
     const Window* tooltipWindow(NativeHandle tooltip) const;
     std::size_t tooltipWindowCount() const { return windows_.size(); }
     // Every InitCommonControlsEx call as {size, classes}.
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& initCalls() const { return initCalls_; }
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& initCalls() const {
+        return initCalls_;
+    }
 
-private:
+  private:
     std::intptr_t dispatch(Window& window, std::uint32_t message, std::uintptr_t wParam,
                            std::intptr_t lParam, ToolRecord* record, const std::string* text);
 

@@ -11,7 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -26,7 +28,9 @@ bool isEmptyName(std::string_view name) {
     return true;
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -36,9 +40,9 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 struct Line {
-    std::size_t begin = 0;    // first byte of the content
-    std::size_t end = 0;      // one past the content, before the line end
-    std::size_t next = 0;     // one past the line end
+    std::size_t begin = 0;  // first byte of the content
+    std::size_t end = 0;    // one past the content, before the line end
+    std::size_t next = 0;   // one past the line end
 };
 
 std::vector<Line> splitLines(const std::string& text) {
@@ -76,7 +80,7 @@ bool isComment(std::string_view content) {
 
 struct Located {
     bool sectionFound = false;
-    std::size_t lastSectionLine = 0;   // the header or the last non-blank line of the section
+    std::size_t lastSectionLine = 0;  // the header or the last non-blank line of the section
     std::optional<std::size_t> keyLine;
 };
 
@@ -123,7 +127,9 @@ bool hasNoWritePermission(const fs::path& file) {
     return (perms & anyWrite) == fs::perms::none;
 }
 
-bool holdsLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool holdsLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -140,8 +146,8 @@ std::string readIniValue(const fs::path& file, std::string_view section, std::st
 
     const std::string_view content = contentOf(*text, lines[*found.keyLine]);
     const std::size_t eq = content.find('=');
-    std::string_view value = eq == std::string_view::npos ? std::string_view{}
-                                                          : trimBlanks(content.substr(eq + 1));
+    std::string_view value =
+        eq == std::string_view::npos ? std::string_view{} : trimBlanks(content.substr(eq + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -167,7 +173,8 @@ bool writeIniValue(const fs::path& file, std::string_view section, std::string_v
         if (!read) return false;
         text = std::move(*read);
     }
-    const bool crlf = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos;
+    const bool crlf =
+        text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos;
     const std::string_view newline = crlf ? "\r\n" : "\n";
 
     const std::vector<Line> lines = splitLines(text);

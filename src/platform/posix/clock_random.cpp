@@ -5,7 +5,9 @@
 
 namespace spotwise {
 
-ClockRandom::ClockRandom() { seedFromClock(); }
+ClockRandom::ClockRandom() {
+    seedFromClock();
+}
 
 void ClockRandom::seedFromClock() {
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();

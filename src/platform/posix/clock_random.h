@@ -8,13 +8,13 @@
 namespace spotwise {
 
 class ClockRandom : public RandomSource {
-public:
+  public:
     ClockRandom();
     void seedFromClock() override;
     // Uniform in [low, high]; the bounds may come in either order.
     int uniformInt(int low, int high) override;
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -5,12 +5,16 @@
 
 namespace spotwise {
 
-std::unique_ptr<Files> makeHostFiles() { return std::make_unique<PosixFiles>(); }
+std::unique_ptr<Files> makeHostFiles() {
+    return std::make_unique<PosixFiles>();
+}
 
 std::unique_ptr<TextConversion> makeHostTextConversion() {
     return std::make_unique<IconvTextConversion>();
 }
 
-std::unique_ptr<RandomSource> makeHostRandom() { return std::make_unique<ClockRandom>(); }
+std::unique_ptr<RandomSource> makeHostRandom() {
+    return std::make_unique<ClockRandom>();
+}
 
 }  // namespace spotwise

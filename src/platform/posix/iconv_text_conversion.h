@@ -7,7 +7,7 @@
 namespace spotwise {
 
 class IconvTextConversion : public TextConversion {
-public:
+  public:
     std::string utf8ToGbk(std::string_view utf8) const override;
     std::string gbkToUtf8(std::string_view gbk) const override;
 };

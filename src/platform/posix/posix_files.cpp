@@ -95,11 +95,13 @@ std::uint32_t PosixFiles::fileAttributes(const fs::path& path) const {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) return 0;
-    std::uint32_t attributes = (status.permissions() & kAnyWrite) == fs::perms::none ? kReadOnly : 0;
+    std::uint32_t attributes =
+        (status.permissions() & kAnyWrite) == fs::perms::none ? kReadOnly : 0;
     char buffer[16] = {};
     const ssize_t size = ::getxattr(path.c_str(), kAttributeName, buffer, sizeof buffer - 1);
-    if (size > 0) attributes |= static_cast<std::uint32_t>(std::strtoul(buffer, nullptr, 10)) &
-                                kKeptInAttribute;
+    if (size > 0)
+        attributes |=
+            static_cast<std::uint32_t>(std::strtoul(buffer, nullptr, 10)) & kKeptInAttribute;
     return attributes;
 }
 
@@ -112,14 +114,20 @@ fs::path PosixFiles::specialFolder(int selector) const {
     return {};
 }
 
-bool PosixFiles::createDirectory(const fs::path& path) { return ini::createDirectory(path); }
+bool PosixFiles::createDirectory(const fs::path& path) {
+    return ini::createDirectory(path);
+}
 
-bool PosixFiles::fileExists(const fs::path& path) const { return ini::fileExists(path); }
+bool PosixFiles::fileExists(const fs::path& path) const {
+    return ini::fileExists(path);
+}
 
 bool PosixFiles::writeBytesToFile(const fs::path& path, const Bytes& bytes) {
     return ini::writeBytesToFile(path, bytes);
 }
 
-Bytes PosixFiles::readFileBytes(const fs::path& path) const { return ini::readFileBytes(path); }
+Bytes PosixFiles::readFileBytes(const fs::path& path) const {
+    return ini::readFileBytes(path);
+}
 
 }  // namespace spotwise

@@ -8,7 +8,7 @@
 namespace spotwise {
 
 class PosixFiles : public Files {
-public:
+  public:
     // The extended attribute that keeps hidden, system and archive (a decimal number).
     static constexpr const char* kAttributeName = "user.spotwise.attributes";
 

@@ -13,7 +13,7 @@ namespace {
 
 // Records every event as "window/control kind" and lets a test react to chosen ones.
 class RecordingSink : public EventSink {
-public:
+  public:
     bool handleEvent(const Event& e) override {
         log.push_back(std::to_string(static_cast<int>(e.window)) + "/" + e.control + " " +
                       std::to_string(static_cast<int>(e.kind)));
@@ -49,9 +49,8 @@ TEST(FakePlatformTime, TimersAndPostedActionsRunInTimeOrderAndNestedWaitsFireTim
         order.push_back("back@" + std::to_string(fake.now()));
     });
     fake.advance(900);
-    EXPECT_EQ(order, (std::vector<std::string>{"main@300", "posted@350", "overlay@400",
-                                               "back@450", "main@600", "overlay@800",
-                                               "main@900"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"main@300", "posted@350", "overlay@400", "back@450",
+                                               "main@600", "overlay@800", "main@900"}));
     EXPECT_EQ(fake.now(), 900);
 
     fake.setTimerPeriod(ControlRef{WindowId::Main, "时钟1"}, 0);
@@ -100,9 +99,8 @@ TEST(FakePlatformWindows, ModalLoadRunsItsScriptAndPostedActionsUntilTheWindowIs
     fake.setEventSink(&sink);
     fake.loadWindow(WindowId::Main, false);
     bool closedBeforeReturn = false;
-    fake.whenModal(WindowId::Picker, [&] {
-        fake.post(500, [&] { fake.pressEsc(WindowId::Picker); });
-    });
+    fake.whenModal(WindowId::Picker,
+                   [&] { fake.post(500, [&] { fake.pressEsc(WindowId::Picker); }); });
     fake.loadWindow(WindowId::Picker, true);
     closedBeforeReturn = !fake.isWindowCreated(WindowId::Picker);
     EXPECT_TRUE(closedBeforeReturn);
@@ -133,7 +131,8 @@ TEST(FakePlatformCanvas, OutlineCoversFirstAndLastColumnsAndRowsOfTheOrderedRect
     ASSERT_TRUE(pixels);
     std::string drawn;
     for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 10; ++x) drawn += pixels->at(x, y) == FakePlatform::kPenColour ? '#' : '.';
+        for (int x = 0; x < 10; ++x)
+            drawn += pixels->at(x, y) == FakePlatform::kPenColour ? '#' : '.';
         drawn += '\n';
     }
     EXPECT_EQ(drawn,
@@ -218,8 +217,8 @@ TEST(FakePlatformInput, UpDownClampsToTheLayoutRangeAndCountsANonNumberAsZero) {
         std::string after;
         bool raised;
     } cases[] = {
-        {"", 1, "1", true},       {"abc", -1, "0", true},   {"1999", 5, "2000", true},
-        {"2000", 1, "2000", false}, {"0", -1, "0", false}, {"12", -2, "10", true},
+        {"", 1, "1", true},         {"abc", -1, "0", true}, {"1999", 5, "2000", true},
+        {"2000", 1, "2000", false}, {"0", -1, "0", false},  {"12", -2, "10", true},
     };
     for (const Case& c : cases) {
         fake.setControlText(box, c.before);

@@ -1,0 +1,64 @@
+// Properties of the window data that backends and the fake rely on when they build from it.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "layouts/layout.h"
+#include "platform/host_services.h"
+
+namespace spotwise {
+namespace {
+
+TEST(Layouts, ParentsComeFirstNamesAreUniqueAndEveryTextHasAGbkForm) {
+    auto text = makeHostTextConversion();
+    for (WindowId id : {WindowId::Main, WindowId::Overlay, WindowId::Picker}) {
+        const WindowLayout& layout = layoutOf(id);
+        EXPECT_EQ(layout.id, id);
+        std::set<std::string> seen;
+        for (const ControlLayout& c : layout.controls) {
+            EXPECT_TRUE(seen.insert(c.name).second) << layout.name << " repeats " << c.name;
+            if (!c.parent.empty()) {
+                EXPECT_TRUE(seen.count(c.parent)) << c.name << " comes before its parent";
+            }
+            EXPECT_EQ(text->utf8ToGbk(c.text).find('?'), std::string::npos) << c.name;
+            EXPECT_EQ(layout.find(c.name), &c);
+        }
+        EXPECT_EQ(layout.find("no such control"), nullptr);
+    }
+}
+
+TEST(Layouts, StatusBarStartsWithTheSentenceAndTenSpacesIn72GbkBytes) {
+    auto text = makeHostTextConversion();
+    const ControlLayout* status = mainWindowLayout().find("状态条1");
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(status->panes.size(), 3u);
+    const std::string first = text->utf8ToGbk(status->panes[0].text);
+    EXPECT_EQ(first.size(), 72u);
+    EXPECT_EQ(first.substr(62), std::string(10, ' '));
+    EXPECT_EQ(status->panes[0].width, 220);
+    EXPECT_EQ(status->panes[1].width, 20);
+    EXPECT_EQ(status->panes[2].width, -1);
+}
+
+TEST(Layouts, PickerPopupItemsAndArrowPanelSitWhereTheHandlersExpectThem) {
+    const WindowLayout& picker = pickerWindowLayout();
+    const ControlLayout* panel = picker.find("外形框1");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parent, "画板1");
+    EXPECT_FALSE(panel->visible);
+    EXPECT_EQ(panel->width, 175);
+    int buttons = 0;
+    for (const ControlLayout& c : picker.controls)
+        if (c.parent == "外形框1") ++buttons;
+    EXPECT_EQ(buttons, 10);
+    std::vector<std::string> items;
+    for (const ControlLayout& c : picker.controls)
+        if (c.kind == ControlKind::MenuItem && c.parent == "菜单1") items.push_back(c.text);
+    EXPECT_EQ(items, (std::vector<std::string>{"确定", "-", "退出"}));
+    EXPECT_TRUE(picker.escCloses);
+    EXPECT_EQ(overlayWindowLayout().find("时钟1")->timerPeriod, 400);
+    EXPECT_EQ(mainWindowLayout().find("时钟1")->timerPeriod, 300);
+}
+
+}  // namespace
+}  // namespace spotwise

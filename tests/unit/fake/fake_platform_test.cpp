@@ -275,5 +275,55 @@ TEST(FakePlatformLifecycle, EndProgramDestroysWindowsAndRunsTheTeardownOnce) {
     EXPECT_EQ(fake.runEventLoop(), 0);
 }
 
+TEST(FakePlatformTooltips, ToolListsAnswerLikeTheSystemControl) {
+    FakeEnvironment env;
+    FakePlatform& fake = env.fake();
+    fake.loadWindow(WindowId::Main, false);
+    TooltipControl& control = fake.tooltipControl();
+    const NativeHandle tip = control.createTooltipWindow(0);
+    ASSERT_NE(tip, 0);
+    const NativeHandle box = fake.windowHandle(ControlRef{WindowId::Main, "编辑框_k"});
+    const NativeHandle label = fake.windowHandle(ControlRef{WindowId::Main, "标签10"});
+    EXPECT_EQ(control.clientRect(box), (ScreenRect{0, 0, 33, 20}));
+
+    auto add = [&](NativeHandle hwnd, std::string text, std::uint32_t size) {
+        ToolRecord record;
+        record.cbSize = size;
+        record.uFlags = 16;
+        record.hwnd = hwnd;
+        record.rect = control.clientRect(hwnd);
+        record.text = std::move(text);
+        return control.sendMessage(tip, 0x404, 0, 0, &record, nullptr);
+    };
+    EXPECT_EQ(add(box, "width", control.toolRecordSize()), 1);
+    EXPECT_EQ(add(label, "hotkeys", control.toolRecordSize()), 1);
+    EXPECT_EQ(add(0, "none", control.toolRecordSize()), 0);
+    EXPECT_EQ(add(tip + 1000, "stale", control.toolRecordSize()), 0);
+    EXPECT_EQ(add(box, "32-bit record", 44), 0);
+    EXPECT_EQ(control.sendMessage(tip, 0x40D, 0, 0, nullptr, nullptr), 2);
+
+    ToolRecord record;
+    record.cbSize = control.toolRecordSize();
+    EXPECT_EQ(control.sendMessage(tip, 0x40E, 1, 0, &record, nullptr), 1);
+    EXPECT_EQ(record.hwnd, label);
+    EXPECT_EQ(control.sendMessage(tip, 0x40E, 2, 0, &record, nullptr), 0);
+    record.hwnd = box;
+    record.text = std::string(255, ' ');
+    EXPECT_EQ(control.sendMessage(tip, 0x408, 0, 0, &record, nullptr), 1);
+    EXPECT_EQ(record.text, "width");
+
+    EXPECT_EQ(control.sendMessage(tip, 0x416, 0, 0, nullptr, nullptr), 0xE1FFFF);
+    EXPECT_EQ(control.sendMessage(tip, 0x417, 0, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(fake.hoverTip(label), "hotkeys");
+    EXPECT_EQ(fake.hoverTip(box, Point{40, 5}), "");  // outside the rectangle at adding time
+    control.sendMessage(tip, 0x401, 0, 0, nullptr, nullptr);
+    EXPECT_EQ(fake.hoverTip(label), "");
+    control.sendMessage(tip, 0x401, 1, 0, nullptr, nullptr);
+    EXPECT_EQ(fake.hoverTip(label), "hotkeys");
+    EXPECT_TRUE(control.destroyTooltipWindow(tip));
+    EXPECT_EQ(control.sendMessage(tip, 0x40D, 0, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(fake.hoverTip(label), "");
+}
+
 }  // namespace
 }  // namespace spotwise

@@ -32,12 +32,15 @@ std::string FakeFiles::readIniValue(const fs::path& file, const std::string& sec
 
 bool FakeFiles::writeIniValue(const fs::path& file, const std::string& section,
                               const std::string& key, const std::string& value) {
-    if (isReadOnly(file)) return false;
-    return ini::writeIniValue(file, section, key, value);
+    const bool written = !isReadOnly(file) && ini::writeIniValue(file, section, key, value);
+    iniWrites_.push_back(IniWrite{file, section, key, value, written});
+    return written;
 }
 
 bool FakeFiles::setFileAttributes(const fs::path& path, std::uint32_t attributes) {
-    if (!ini::fileExists(path)) return false;
+    const bool exists = ini::fileExists(path);
+    attributeRequests_.push_back(AttributeRequest{path, attributes, exists});
+    if (!exists) return false;
     attributes_[keyOf(path)] = attributes & kKnownAttributes;
     return true;
 }

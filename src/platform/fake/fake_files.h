@@ -4,6 +4,8 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -11,6 +13,19 @@ namespace spotwise {
 
 class FakeFiles : public Files {
   public:
+    struct IniWrite {
+        std::filesystem::path file;
+        std::string section;
+        std::string key;
+        std::string value;
+        bool written = false;
+    };
+    struct AttributeRequest {
+        std::filesystem::path path;
+        std::uint32_t attributes = 0;
+        bool applied = false;  // false when the file did not exist
+    };
+
     // Makes the three folders.
     explicit FakeFiles(std::filesystem::path root);
 
@@ -30,12 +45,18 @@ class FakeFiles : public Files {
     Bytes readFileBytes(const std::filesystem::path& path) const override;
 
     const std::filesystem::path& root() const { return root_; }
+    // Every writeIniValue and setFileAttributes call in order, so tests can check what was asked
+    // and in which order, also where the file shows no trace of it.
+    const std::vector<IniWrite>& iniWrites() const { return iniWrites_; }
+    const std::vector<AttributeRequest>& attributeRequests() const { return attributeRequests_; }
 
   private:
     bool isReadOnly(const std::filesystem::path& path) const;
 
     std::filesystem::path root_;
     std::map<std::filesystem::path, std::uint32_t> attributes_;
+    std::vector<IniWrite> iniWrites_;
+    std::vector<AttributeRequest> attributeRequests_;
 };
 
 }  // namespace spotwise

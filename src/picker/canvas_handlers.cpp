@@ -1,0 +1,41 @@
+#include "app/app.h"
+#include "picker/picker_controls.h"
+#include "picker/picker_routines.h"
+#include "picker/selection_rect.h"
+
+namespace spotwise {
+
+using namespace picker;
+
+void onCanvasLeftPressed(App& app, int x, int y) {
+    app.state.dragging = true;
+    app.state.pressPoint = {x, y};
+}
+
+void onCanvasMouseMoved(App& app, int x, int y) {
+    AppState& state = app.state;
+    if (!state.dragging) return;
+    Windowing& win = app.win();
+    win.setVisible(arrowPanel(), false);
+    // Clearing shows the dimmed snapshot again, erasing the last outline and brightened area.
+    // Nothing is captured while dragging; that waits for the release.
+    win.canvasClear(canvas());
+    win.canvasDrawRectangle(canvas(), state.pressPoint.x, state.pressPoint.y, x, y);
+    state.pickerSelection = normaliseSelection(state.pressPoint, x, y);
+}
+
+void onCanvasLeftReleased(App& app, int x, int y) {
+    AppState& state = app.state;
+    state.dragging = false;
+    // A release on the press point's column or row keeps what the last move gave, outline and
+    // all, so a plain click changes nothing.
+    if (x == state.pressPoint.x || y == state.pressPoint.y) return;
+    state.pickerSelection = normaliseSelection(state.pressPoint, x, y);
+    showSelection(app);
+}
+
+void onCanvasRightReleased(App& app) {
+    app.win().popupMenu(WindowId::Picker, kHolderMenu);
+}
+
+}  // namespace spotwise

@@ -1,0 +1,26 @@
+// The picker's handlers and routines, shared between its source files.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace spotwise {
+
+struct App;
+
+void onPickerCreated(App& app);
+void onPickerDestroyed(App& app);
+void closePicker(App& app);
+
+void onCanvasLeftPressed(App& app, int x, int y);
+void onCanvasMouseMoved(App& app, int x, int y);
+void onCanvasLeftReleased(App& app, int x, int y);
+void onCanvasRightReleased(App& app);
+
+void showSelection(App& app);
+// kind 1 to 8, as bound to the eight arrow buttons.
+void nudgeSelection(App& app, int kind);
+
+void confirmSelection(App& app);
+void writeBackParameters(App& app);
+
+}  // namespace spotwise

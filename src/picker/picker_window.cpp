@@ -1,0 +1,49 @@
+#include "app/app.h"
+#include "picker/brightness.h"
+#include "picker/picker.h"
+#include "picker/picker_controls.h"
+#include "picker/picker_routines.h"
+
+namespace spotwise {
+
+using namespace picker;
+
+void openPicker(App& app, int target) {
+    Windowing& win = app.win();
+    if (win.isWindowCreated(WindowId::Overlay)) return;
+    win.setVisible(mainWindow(), false);
+    app.state.pickTarget = target;
+    // Modal: returns only after the picker has been destroyed, and onPickerDestroyed has shown
+    // the main window again by then.
+    win.loadWindow(WindowId::Picker, true);
+}
+
+void onPickerCreated(App& app) {
+    Windowing& win = app.win();
+    AppState& state = app.state;
+    const Size screen = app.platform.screen.screenSize();
+    win.moveControl(pickerWindow(), 0, 0, screen.width, screen.height);
+    win.moveControl(canvas(), 0, 0, screen.width, screen.height);
+
+    // Lets the hidden main window and anything it covered repaint before the snapshot, so the
+    // snapshot shows the desktop rather than the program.
+    win.delayProcessingEvents(100);
+    win.processEvents();
+    // The program may have ended, or the picker been closed, during the wait.
+    if (!win.isWindowCreated(WindowId::Picker) || !state.pickerImage) return;
+
+    state.dimmedSnapshot = app.platform.screen.snapshotScreen();
+    state.dimmedSnapshot = shiftedBrightness(*state.pickerImage, state.dimmedSnapshot, -50);
+    win.setCanvasBackground(canvas(), state.dimmedSnapshot);
+    state.dragging = false;
+}
+
+void closePicker(App& app) {
+    app.win().destroyWindow(WindowId::Picker);
+}
+
+void onPickerDestroyed(App& app) {
+    app.win().setVisible(mainWindow(), true);
+}
+
+}  // namespace spotwise

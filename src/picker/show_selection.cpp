@@ -1,0 +1,39 @@
+#include "app/app.h"
+#include "picker/brightness.h"
+#include "picker/picker_controls.h"
+#include "picker/picker_routines.h"
+#include "picker/selection_rect.h"
+
+namespace spotwise {
+
+using namespace picker;
+
+void showSelection(App& app) {
+    Windowing& win = app.win();
+    const ScreenRect s = app.state.pickerSelection;
+    win.canvasClear(canvas());
+    win.canvasDrawRectangle(canvas(), s.left, s.top, s.right, s.bottom);
+
+    // The screen now shows the picker itself, so the capture holds the dimmed snapshot with the
+    // outline just drawn; brightening it by the dimming's amount restores the desktop inside.
+    // A selection of zero or negative width or height captures nothing. Its inside then shows
+    // the dimmed snapshot: the image object would otherwise hand back the last picture it held,
+    // brightened once more and drawn at a place it was never taken from.
+    const Bytes captured = app.platform.screen.captureScreenRect(s);
+    if (!captured.empty() && app.state.pickerImage) {
+        const Bytes shown = shiftedBrightness(*app.state.pickerImage, captured, +50);
+        const auto picture = win.loadPicture(shown);
+        win.canvasDrawPicture(canvas(), picture.get(), s.left, s.top);
+    }
+
+    const Point panel = arrowPanelPlace(s, win.controlWidth(arrowPanel()));
+    win.moveControl(arrowPanel(), panel.x, panel.y);
+    win.setVisible(arrowPanel(), true);
+}
+
+void nudgeSelection(App& app, int kind) {
+    app.state.pickerSelection = nudgedSelection(app.state.pickerSelection, kind);
+    showSelection(app);
+}
+
+}  // namespace spotwise

@@ -2,6 +2,7 @@
 
 #include "codec_contract.h"
 #include "codec_samples.h"
+#include "hand_made_files.h"
 
 namespace spotwise::test {
 namespace {
@@ -51,6 +52,80 @@ TEST_P(CodecContract, BmpOfEveryDepthAndFormDecodes) {
             expectSamplePixels(out, c.tolerance);
         }
     }
+}
+
+TEST_P(CodecContract, EveryReadFormatDecodesToTheSamplePixels) {
+    const std::pair<const char*, Bytes> files[] = {
+        {"png", samplePng()},
+        {"tiff", sampleTiff()},
+        {"gif", sampleGif()},
+        {"interlaced gif", sampleGif(true)},
+    };
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(name);
+        const Bytes out = codecs->transcodePicture(file, 1);
+        ASSERT_FALSE(out.empty());
+        expectSamplePixels(out, 0);
+    }
+}
+
+TEST_P(CodecContract, IconsAndCursorsDecodeThroughTheFallback) {
+    for (int type : {1, 2}) {
+        for (bool png : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "type " << type << (png ? " png" : " bmp"));
+            const auto out = codecs->decodeOlePicture(sampleIconFile(type, png));
+            ASSERT_TRUE(out.has_value());
+            expectSamplePixels(*out, 0);
+        }
+    }
+}
+
+TEST_P(CodecContract, EncodersWriteFilesThatDecodeAgain) {
+    // JPEG keeps flat blocks close away from the quadrants' borders, where the colour planes'
+    // smoothing blends neighbours; the lossless formats keep every pixel.
+    const Bytes quadrants = quadrantsBmp();
+    const Bytes jpeg = codecs->transcodePicture(quadrants, 2);
+    ASSERT_GE(jpeg.size(), 3u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+    const Bytes back = codecs->transcodePicture(jpeg, 1);
+    ASSERT_FALSE(back.empty());
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            if (std::abs(x - 15.5) < 3 || std::abs(y - 15.5) < 3) continue;
+            const Bgr got = bmpPixel(back, x, y), want = quadrantColour(x, y);
+            for (int c = 0; c < 3; ++c) EXPECT_LE(std::abs(got[c] - want[c]), 10) << x << "," << y;
+        }
+    }
+    const std::pair<int, const char*> lossless[] = {{3, "GIF8"}, {4, "II*"}, {5, "\x89PNG"}};
+    for (const auto& [encoder, magic] : lossless) {
+        SCOPED_TRACE(magic);
+        const Bytes encoded = codecs->transcodePicture(sampleBmp24(), encoder);
+        ASSERT_FALSE(encoded.empty());
+        const Bytes decoded = codecs->transcodePicture(encoded, 1);
+        ASSERT_FALSE(decoded.empty());
+        expectSamplePixels(decoded, 0);
+    }
+}
+
+TEST_P(CodecContract, TruncatedAndCorruptFilesAreRefused) {
+    const std::pair<const char*, Bytes> files[] = {
+        {"bmp", sampleBmp(24)}, {"rle8 bmp", sampleBmp(8, BmpForm::Rle)},
+        {"png", samplePng()},   {"tiff", sampleTiff()},
+        {"gif", sampleGif()},   {"jpeg", codecs->transcodePicture(quadrantsBmp(), 2)},
+    };
+    for (const auto& [name, file] : files) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(file.size(), 20u);
+        const Bytes half(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() / 2));
+        EXPECT_TRUE(codecs->transcodePicture(half, 1).empty());
+        Bytes garbled(file.begin(), file.begin() + 4);
+        garbled.resize(file.size(), 0xEE);
+        EXPECT_TRUE(codecs->transcodePicture(garbled, 1).empty());
+    }
+    EXPECT_TRUE(codecs->transcodePicture(Bytes{'B', 'M'}, 1).empty());
+    EXPECT_TRUE(codecs->transcodePicture(Bytes(100, 0x42), 1).empty());
+    EXPECT_FALSE(codecs->decodeOlePicture(Bytes{0, 0, 1, 0, 1, 0}).has_value());
 }
 
 }  // namespace

@@ -171,6 +171,12 @@ inline Bytes sampleBmp24() {
     return sampleBmp(24);
 }
 
+// Colours of the 32 x 32 quadrants picture, (x, y) with y = 0 the top row.
+inline Bgr quadrantColour(int x, int y) {
+    static const Bgr colours[4] = {{40, 80, 200}, {200, 200, 200}, {30, 160, 60}, {180, 60, 90}};
+    return colours[(y / 16) * 2 + x / 16];
+}
+
 // Pixel (x, y), y = 0 the top row, of a BMP file of 8, 24 or 32 bits without compression.
 inline Bgr bmpPixel(const Bytes& file, int x, int y) {
     const std::uint32_t dataAt = get32(file, 10);

@@ -41,8 +41,7 @@ FakePlatform::FakePlatform(const TextConversion& text, std::filesystem::path roo
     : text_(text),
       files_(std::move(root)),
       tooltips_([this](NativeHandle h) { return h != 0 && windowHandleExists(h); },
-                [this](NativeHandle h) { return clientSizeOf(h); }, [this] { return newHandle(); }),
-      screen_(1024, 768, 0) {}
+                [this](NativeHandle h) { return clientSizeOf(h); }, [this] { return newHandle(); }) {}
 
 FakePlatform::~FakePlatform() = default;
 
@@ -101,8 +100,8 @@ bool FakePlatform::raise(Event event) {
 }
 
 void FakePlatform::centre(Window& w) const {
-    w.x = (screen_.width - w.width) / 2;
-    w.y = (screen_.height - w.height) / 2;
+    w.x = (screenSize_.width - w.width) / 2;
+    w.y = (screenSize_.height - w.height) / 2;
 }
 
 void FakePlatform::loadWindow(WindowId id, bool modal) {

@@ -118,7 +118,7 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     NativeHandle moduleHandle() const override { return kModuleHandle; }
 
     // Screen
-    Size screenSize() const override { return Size{screen_.width, screen_.height}; }
+    Size screenSize() const override { return screenSize_; }
     Bytes snapshotScreen() override;
     Bytes captureScreenRect(const ScreenRect& rect) override;
 
@@ -244,7 +244,9 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     bool acceptsInput(const ControlRef& ref) const;
     Point screenOrigin(const ControlRef& ref) const;
     void repaintCanvas(Control& canvas) const;
-    void composeWindow(PixelImage& screen, const Window& w) const;
+    // Draws `w` into `target`, whose top-left pixel is the screen point `offset`.
+    void composeWindow(PixelImage& target, const Window& w, Point offset) const;
+    PixelImage composeScreen(const ScreenRect& area) const;
     NativeHandle newHandle() { return nextHandle_ += 4; }
     bool windowHandleExists(NativeHandle handle) const;
     std::optional<Size> clientSizeOf(NativeHandle handle) const;
@@ -267,7 +269,8 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     NativeHandle nextHandle_ = 0x10000;
     std::vector<Posted> posted_;
     std::multimap<WindowId, std::function<void()>> modalScripts_;
-    PixelImage screen_;
+    Size screenSize_{1024, 768};
+    PixelImage screen_;  // empty until setScreen: all black
     Point cursor_;
     std::vector<Click> clicks_;
     std::vector<HotkeyRegistration> hotkeys_;

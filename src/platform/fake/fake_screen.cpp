@@ -17,6 +17,7 @@ class FakePicture : public DrawablePicture {
 
 void FakePlatform::setScreen(int width, int height,
                              const std::function<std::uint32_t(int x, int y)>& pixel) {
+    screenSize_ = Size{width, height};
     screen_ = PixelImage(width, height, 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) screen_.set(x, y, pixel(x, y) & 0xFFFFFF);
@@ -90,28 +91,30 @@ std::optional<PixelImage> FakePlatform::canvasPixels(const ControlRef& canvas) c
     return c->canvas;
 }
 
-void FakePlatform::composeWindow(PixelImage& screen, const Window& w) const {
-    const ScreenRect windowArea{w.x, w.y, w.x + w.width, w.y + w.height};
-    screen.fill(windowArea, kWindowColour);
+void FakePlatform::composeWindow(PixelImage& target, const Window& w, Point offset) const {
+    const ScreenRect windowArea{w.x - offset.x, w.y - offset.y, w.x - offset.x + w.width,
+                                w.y - offset.y + w.height};
+    target.fill(windowArea, kWindowColour);
     for (const ControlLayout& cl : w.layout->controls) {
         const ControlRef ref{w.layout->id, cl.name};
         if (!isShownOnScreen(ref)) continue;
         const Control& c = w.controls.at(cl.name);
-        const Point origin = screenOrigin(ref);
-        ScreenRect area{origin.x, origin.y, origin.x + c.width, origin.y + c.height};
-        area = ScreenRect{std::max(area.left, windowArea.left), std::max(area.top, windowArea.top),
-                          std::min(area.right, windowArea.right),
-                          std::min(area.bottom, windowArea.bottom)};
+        Point origin = screenOrigin(ref);
+        origin = Point{origin.x - offset.x, origin.y - offset.y};
+        const ScreenRect area{std::max(origin.x, windowArea.left),
+                              std::max(origin.y, windowArea.top),
+                              std::min(origin.x + c.width, windowArea.right),
+                              std::min(origin.y + c.height, windowArea.bottom)};
         switch (cl.kind) {
             case ControlKind::PictureBox:
-                screen.fill(area, kWindowColour);
-                if (c.decoded) screen.draw(*c.decoded, origin.x, origin.y, area);
+                target.fill(area, kWindowColour);
+                if (c.decoded) target.draw(*c.decoded, origin.x, origin.y, area);
                 break;
             case ControlKind::Canvas:
-                screen.draw(c.canvas, origin.x, origin.y, area);
+                target.draw(c.canvas, origin.x, origin.y, area);
                 break;
             case ControlKind::Panel:
-                screen.fill(area, kPanelColour);
+                target.fill(area, kPanelColour);
                 break;
             default:
                 break;
@@ -119,16 +122,21 @@ void FakePlatform::composeWindow(PixelImage& screen, const Window& w) const {
     }
 }
 
-PixelImage FakePlatform::composeScreen() const {
-    PixelImage shown = screen_;
+PixelImage FakePlatform::composeScreen(const ScreenRect& area) const {
+    PixelImage shown(area.right - area.left, area.bottom - area.top, 0);
+    shown.draw(screen_, -area.left, -area.top);
     std::vector<const Window*> order;
     for (const auto& [id, w] : windows_)
         if (w->visible && id != WindowId::Main) order.push_back(w.get());
     std::sort(order.begin(), order.end(), [](const Window* a, const Window* b) {
         return std::make_pair(a->topmost, a->stacking) < std::make_pair(b->topmost, b->stacking);
     });
-    for (const Window* w : order) composeWindow(shown, *w);
+    for (const Window* w : order) composeWindow(shown, *w, Point{area.left, area.top});
     return shown;
+}
+
+PixelImage FakePlatform::composeScreen() const {
+    return composeScreen(ScreenRect{0, 0, screenSize_.width, screenSize_.height});
 }
 
 Bytes FakePlatform::snapshotScreen() {
@@ -138,10 +146,7 @@ Bytes FakePlatform::snapshotScreen() {
 Bytes FakePlatform::captureScreenRect(const ScreenRect& rect) {
     const std::optional<ScreenRect> clipped = clipToScreen(rect, screenSize());
     if (!clipped) return {};
-    const PixelImage shown = composeScreen();
-    PixelImage part(clipped->right - clipped->left, clipped->bottom - clipped->top, 0);
-    part.draw(shown, -clipped->left, -clipped->top);
-    return encodePictureBytes(part);
+    return encodePictureBytes(composeScreen(*clipped));
 }
 
 }  // namespace spotwise

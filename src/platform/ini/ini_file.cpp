@@ -184,19 +184,20 @@ bool writeIniValue(const fs::path& file, std::string_view section, std::string_v
         const Line& line = lines[*found.keyLine];
         const std::string_view content = contentOf(text, line);
         const std::size_t eq = content.find('=');
-        std::string entry = eq == std::string_view::npos ? std::string(content) + "="
-                                                         : std::string(content.substr(0, eq + 1));
-        updated = text.substr(0, line.begin) + entry + std::string(value) + text.substr(line.end);
+        updated.append(text, 0, line.begin);
+        updated.append(content.substr(0, eq == std::string_view::npos ? content.size() : eq));
+        updated.append("=").append(value).append(text, line.end);
     } else if (found.sectionFound) {
         const Line& after = lines[found.lastSectionLine];
-        std::string entry = std::string(key) + "=" + std::string(value) + std::string(newline);
-        if (after.next == after.end) entry = std::string(newline) + entry;  // last line, no end
-        updated = text.substr(0, after.next) + entry + text.substr(after.next);
+        updated.append(text, 0, after.next);
+        if (after.next == after.end) updated.append(newline);  // the last line had no line end
+        updated.append(key).append("=").append(value).append(newline);
+        updated.append(text, after.next);
     } else {
         updated = text;
-        if (!updated.empty() && updated.back() != '\n') updated += newline;
-        updated += "[" + std::string(section) + "]" + std::string(newline) + std::string(key) +
-                   "=" + std::string(value) + std::string(newline);
+        if (!updated.empty() && updated.back() != '\n') updated.append(newline);
+        updated.append("[").append(section).append("]").append(newline);
+        updated.append(key).append("=").append(value).append(newline);
     }
 
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

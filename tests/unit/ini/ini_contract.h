@@ -22,6 +22,8 @@ struct IniTarget {
     // False for a service that rewrites lines it did not change (line ends, blanks); such a
     // target is held to what reads back, not to the exact bytes.
     bool keepsEveryByte = true;
+    // False where the read-only attribute cannot stop this user (Wine running as root).
+    bool refusesReadOnly = true;
 };
 
 inline void PrintTo(const IniTarget& target, std::ostream* out) {

@@ -48,8 +48,13 @@ void IniContract::expectFile(const std::string& expected) const {
         if (line.starts_with("[")) section = line.substr(1, line.find(']') - 1);
         const auto eq = line.find('=');
         if (line.starts_with(";") || eq == std::string::npos) continue;
-        EXPECT_EQ(files_->readIniValue(file(), section, line.substr(0, eq), "?"),
-                  line.substr(eq + 1))
+        auto trim = [](std::string t) {
+            t.erase(0, t.find_first_not_of(' '));
+            t.erase(t.find_last_not_of(' ') + 1);
+            return t;
+        };
+        EXPECT_EQ(files_->readIniValue(file(), section, trim(line.substr(0, eq)), "?"),
+                  trim(line.substr(eq + 1)))
             << line;
     }
 }
@@ -75,9 +80,12 @@ TEST_P(IniContract, ReplacesInPlaceAddsKeysAndSectionsAndKeepsEverythingElse) {
 
     const std::string kept = readFile();
     EXPECT_TRUE(files_->writeIniValue(file(), "new", "k", "v"));
-    const std::string after = readFile();
-    EXPECT_EQ(after.substr(0, kept.size()), kept);
-    EXPECT_NE(after.find("[new]\r\nk=v\r\n", kept.size()), std::string::npos);
+    if (GetParam().keepsEveryByte) {
+        const std::string after = readFile();
+        EXPECT_EQ(after.substr(0, kept.size()), kept);
+        EXPECT_NE(after.find("[new]\r\nk=v\r\n", kept.size()), std::string::npos);
+    }
+    EXPECT_EQ(files_->readIniValue(file(), "new", "k", {}), "v");
     EXPECT_EQ(files_->readIniValue(file(), "other", "x1", {}), "5");
     EXPECT_EQ(files_->readIniValue(file(), "other", "keep", {}), "me");
     EXPECT_EQ(files_->readIniValue(file(), "last", "z", {}), "\xB2\xE2");
@@ -120,10 +128,12 @@ TEST_P(IniContract, EmptyNamesReadEmptyAndWriteNothing) {
 
 TEST_P(IniContract, ReadOnlyFileOrMissingDirectoryRefusesTheWrite) {
     writeFile("[s]\r\nk=1\r\n");
-    ASSERT_TRUE(files_->setFileAttributes(file(), 0x1));
-    EXPECT_FALSE(files_->writeIniValue(file(), "s", "k", "2"));
-    EXPECT_EQ(readFile(), "[s]\r\nk=1\r\n");
-    EXPECT_EQ(files_->readIniValue(file(), "s", "k", {}), "1");
+    if (GetParam().refusesReadOnly) {
+        ASSERT_TRUE(files_->setFileAttributes(file(), 0x1));
+        EXPECT_FALSE(files_->writeIniValue(file(), "s", "k", "2"));
+        EXPECT_EQ(readFile(), "[s]\r\nk=1\r\n");
+        EXPECT_EQ(files_->readIniValue(file(), "s", "k", {}), "1");
+    }
     EXPECT_FALSE(files_->writeIniValue(dir_ / "missing" / "config.ini", "s", "k", "2"));
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }

@@ -14,4 +14,9 @@ struct HotkeyChord {
     friend bool operator==(const HotkeyChord&, const HotkeyChord&) = default;
 };
 
+// The name is "Ctrl+", "Shift+", "Alt+" in that order for the mask's bits, then the key's name;
+// keys without a name (space, Enter, punctuation, ...) leave the prefix alone. Other mask bits
+// stay in the record but not in the name.
+HotkeyChord makeHotkeyChord(std::int32_t keyCode, std::int32_t modifiers);
+
 }  // namespace spotwise

@@ -1,0 +1,56 @@
+#include "app/parameters.h"
+
+#include "app/app.h"
+#include "app/main_window_controls.h"
+#include "app/settings.h"
+#include "app/status_text.h"
+#include "text/text_to_int.h"
+
+namespace spotwise {
+
+namespace {
+
+std::int32_t boxValue(App& app, const ControlRef& box) {
+    return textToInt(app.win().controlText(box));
+}
+
+// Sizes of up to 2000 are added to coordinates that may be anything a settings file held;
+// wrapping like the 32-bit arithmetic it stands for, without overflowing a signed int.
+std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+ScreenRect pictureRect(std::int32_t left, std::int32_t top, std::int32_t width,
+                       std::int32_t height) {
+    return ScreenRect{left, top, wrappingAdd(left, width), wrappingAdd(top, height)};
+}
+
+}  // namespace
+
+void applyParameters(App& app) {
+    stopStatusScroll(app);
+    AppState& s = app.state;
+    s.pictureHeight = boxValue(app, kHeightBox);
+    s.pictureWidth = boxValue(app, kWidthBox);
+    s.picture1Rect = pictureRect(boxValue(app, kX1Box), boxValue(app, kY1Box), s.pictureWidth,
+                                 s.pictureHeight);
+    s.picture2Rect = pictureRect(boxValue(app, kX2Box), boxValue(app, kY2Box), s.pictureWidth,
+                                 s.pictureHeight);
+
+    const bool valid = s.picture1Rect.left >= 1 && s.picture2Rect.left >= 1 &&
+                       s.picture1Rect.top >= 1 && s.picture2Rect.top >= 1 &&
+                       s.pictureHeight >= 1 && s.pictureWidth >= 1;
+    if (!valid) {
+        showStatusMessage(app, app.texts("失败：未正确设置参数"));
+        return;
+    }
+    // The texts are saved as the boxes show them, read again at this moment.
+    for (const ParameterBox& p : kParameterBoxes)
+        writeSetting(app, p.key, app.win().controlText(p.box));
+}
+
+void onParameterChanged(App& app) {
+    if (app.win().isWindowCreated(WindowId::Overlay)) applyParameters(app);
+}
+
+}  // namespace spotwise

@@ -1,0 +1,18 @@
+// The settings file: config.ini in the settings directory, one section of decimal values.
+#pragma once
+
+#include <string>
+
+namespace spotwise {
+
+struct App;
+
+inline constexpr const char* kSettingsSection = "rirarevozur";
+
+// Fills the six parameter boxes with their stored texts, unchanged (also empty or not a number).
+void loadSettings(App& app);
+
+std::string readSetting(App& app, const std::string& key, const std::string& defaultValue = {});
+void writeSetting(App& app, const std::string& key, const std::string& value);
+
+}  // namespace spotwise

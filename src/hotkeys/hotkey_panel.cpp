@@ -1,0 +1,110 @@
+#include "hotkeys/hotkey_panel.h"
+
+#include "app/app.h"
+#include "app/main_window_controls.h"
+#include "app/settings.h"
+#include "app/status_text.h"
+#include "hotkeys/global_hotkeys.h"
+#include "hotkeys/hotkey_chord.h"
+#include "overlay/comparison.h"
+#include "text/text_to_int.h"
+
+namespace spotwise {
+
+namespace {
+
+NativeHandle mainWindowHandle(App& app) {
+    return app.win().windowHandle(windowRef(WindowId::Main));
+}
+
+std::int32_t readIntSetting(App& app, const char* key, const char* defaultValue) {
+    return textToInt(readSetting(app, key, defaultValue));
+}
+
+}  // namespace
+
+void unregisterHotkeys(App& app) {
+    const NativeHandle owner = mainWindowHandle(app);
+    unregisterGlobalHotkey(app, owner, app.state.startHotkeyId);
+    unregisterGlobalHotkey(app, owner, app.state.stopHotkeyId);
+}
+
+void setUpHotkeys(App& app) {
+    unregisterHotkeys(app);
+    AppState& s = app.state;
+    s.startKeyCode = readIntSetting(app, "rjk", "112");
+    s.startModifiers = readIntSetting(app, "rjk_", "0");
+    s.stopKeyCode = readIntSetting(app, "rjg", "113");
+    s.stopModifiers = readIntSetting(app, "rjg_", "0");
+
+    const NativeHandle owner = mainWindowHandle(app);
+    s.startHotkeyId =
+        registerGlobalHotkey(app, owner, kHotkeyReceiver, s.startModifiers, s.startKeyCode);
+    s.stopHotkeyId =
+        registerGlobalHotkey(app, owner, kHotkeyReceiver, s.stopModifiers, s.stopKeyCode);
+
+    s.startChord = makeHotkeyChord(s.startKeyCode, s.startModifiers);
+    s.stopChord = makeHotkeyChord(s.stopKeyCode, s.stopModifiers);
+
+    Windowing& win = app.win();
+    win.setControlText(kStartChordBox, s.startChord.text);
+    win.setControlText(kStopChordBox, s.stopChord.text);
+    // The captions are built from what the boxes show, read back.
+    win.setControlText(kStartButton,
+                       app.texts("开 [") + win.controlText(kStartChordBox) + "]");
+    win.setControlText(kStopButton, app.texts("关 [") + win.controlText(kStopChordBox) + "]");
+}
+
+void onHotkeyFeedback(App& app, std::intptr_t id) {
+    // 0 is what a refused registration leaves behind; it never names a live hotkey.
+    if (id == 0) return;
+    if (id == app.state.startHotkeyId)
+        startComparison(app);
+    else if (id == app.state.stopHotkeyId)
+        stopComparison(app);
+}
+
+bool onChordKeyPressed(App& app, bool startBox, const Event& event) {
+    HotkeyChord& slot = startBox ? app.state.startChord : app.state.stopChord;
+    slot = makeHotkeyChord(event.keyCode, event.modifiers);
+    app.win().setControlText(startBox ? kStartChordBox : kStopChordBox, slot.text);
+    return false;
+}
+
+void onEditHotkeys(App& app) {
+    stopStatusScroll(app);
+    app.win().setVisible(kButtonPanel, false);
+    app.win().setVisible(kHotkeyPanel, true);
+    unregisterHotkeys(app);
+}
+
+void onFinishHotkeys(App& app) {
+    const AppState& s = app.state;
+    writeSetting(app, "rjk", intToText(s.startChord.keyCode));
+    writeSetting(app, "rjg", intToText(s.stopChord.keyCode));
+    writeSetting(app, "rjk_", intToText(s.startChord.modifiers));
+    writeSetting(app, "rjg_", intToText(s.stopChord.modifiers));
+    setUpHotkeys(app);
+    app.win().setVisible(kButtonPanel, true);
+    app.win().setVisible(kHotkeyPanel, false);
+}
+
+void bindHotkeyHandlers(App& app) {
+    EventTable& events = app.events;
+    events.bind(WindowId::Main, kStartChordBox.control, EventKind::KeyPressed,
+                EventTable::Handler(
+                    [&app](const Event& e) { return onChordKeyPressed(app, true, e); }));
+    events.bind(WindowId::Main, kStopChordBox.control, EventKind::KeyPressed,
+                EventTable::Handler(
+                    [&app](const Event& e) { return onChordKeyPressed(app, false, e); }));
+    events.bind(WindowId::Main, kHotkeyReceiver.control, EventKind::Feedback,
+                [&app](const Event& e) { onHotkeyFeedback(app, e.param1); });
+    events.bind(WindowId::Main, kEditHotkeysLabel.control, EventKind::LeftReleased,
+                [&app](const Event&) { onEditHotkeys(app); });
+    events.bind(WindowId::Main, kFinishHotkeysLabel.control, EventKind::LeftReleased,
+                [&app](const Event&) { onFinishHotkeys(app); });
+    events.bind(WindowId::Main, "", EventKind::HotkeyPressed,
+                [&app](const Event& e) { dispatchHotkeyPressed(app, e); });
+}
+
+}  // namespace spotwise

@@ -1,0 +1,29 @@
+#include "overlay/flicker.h"
+
+#include "app/app.h"
+#include "overlay/overlay_controls.h"
+
+namespace spotwise {
+
+void placeOverlay(App& app) {
+    const AppState& s = app.state;
+    app.win().moveControl(kOverlayWindow, s.picture1Rect.left, s.picture1Rect.top,
+                          s.pictureWidth, s.pictureHeight);
+    app.win().moveControl(kOverlayPicture, 0, 0, s.pictureWidth, s.pictureHeight);
+}
+
+void flickerTick(App& app) {
+    Windowing& win = app.win();
+    if (win.isVisible(kOverlayWindow)) {
+        win.setVisible(kOverlayWindow, false);
+        return;
+    }
+    placeOverlay(app);
+    // The overlay is hidden now, so the capture never contains the overlay itself.
+    app.state.overlayPicture = app.platform.screen.captureScreenRect(app.state.picture2Rect);
+    win.setPicture(kOverlayPicture, app.state.overlayPicture);
+    win.setVisible(kOverlayWindow, true);
+    win.setTopmost(WindowId::Overlay, true);
+}
+
+}  // namespace spotwise

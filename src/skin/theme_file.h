@@ -1,0 +1,21 @@
+// The theme file: a small plain-text description of the colours and font of the three windows
+// (format in README.md, "Theme file"). A file that breaks any rule counts as damaged as a whole,
+// so a half-read theme is never applied.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace spotwise {
+
+// The theme written on first start: the default look, with every key present so that the file
+// documents itself.
+std::string defaultThemeText();
+
+// nullopt for a damaged file: no header, an unknown section or key, a bad value, or too large.
+std::optional<Theme> parseTheme(std::string_view text);
+
+}  // namespace spotwise

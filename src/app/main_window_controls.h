@@ -5,7 +5,9 @@
 
 namespace spotwise {
 
-inline ControlRef mainControl(const char* name) { return ControlRef{WindowId::Main, name}; }
+inline ControlRef mainControl(const char* name) {
+    return ControlRef{WindowId::Main, name};
+}
 
 inline const ControlRef kStatusBar = mainControl("状态条1");
 inline const ControlRef kStatusTimer = mainControl("时钟1");
@@ -32,7 +34,7 @@ struct ParameterBox {
     ControlRef box;
 };
 inline const ParameterBox kParameterBoxes[] = {
-    {"x1", kX1Box}, {"y1", kY1Box}, {"x2", kX2Box},
+    {"x1", kX1Box}, {"y1", kY1Box},      {"x2", kX2Box},
     {"y2", kY2Box}, {"gao", kHeightBox}, {"kuan", kWidthBox},
 };
 

@@ -32,14 +32,14 @@ void applyParameters(App& app) {
     AppState& s = app.state;
     s.pictureHeight = boxValue(app, kHeightBox);
     s.pictureWidth = boxValue(app, kWidthBox);
-    s.picture1Rect = pictureRect(boxValue(app, kX1Box), boxValue(app, kY1Box), s.pictureWidth,
-                                 s.pictureHeight);
-    s.picture2Rect = pictureRect(boxValue(app, kX2Box), boxValue(app, kY2Box), s.pictureWidth,
-                                 s.pictureHeight);
+    s.picture1Rect =
+        pictureRect(boxValue(app, kX1Box), boxValue(app, kY1Box), s.pictureWidth, s.pictureHeight);
+    s.picture2Rect =
+        pictureRect(boxValue(app, kX2Box), boxValue(app, kY2Box), s.pictureWidth, s.pictureHeight);
 
     const bool valid = s.picture1Rect.left >= 1 && s.picture2Rect.left >= 1 &&
-                       s.picture1Rect.top >= 1 && s.picture2Rect.top >= 1 &&
-                       s.pictureHeight >= 1 && s.pictureWidth >= 1;
+                       s.picture1Rect.top >= 1 && s.picture2Rect.top >= 1 && s.pictureHeight >= 1 &&
+                       s.pictureWidth >= 1;
     if (!valid) {
         showStatusMessage(app, app.texts("失败：未正确设置参数"));
         return;

@@ -14,8 +14,8 @@ void buildState(App& app) {
     s.pickerImage = std::make_unique<BitmapImage>(app.platform.imageServices());
     s.startChord = {};
     s.stopChord = {};
-    s.tooltips = std::make_unique<TooltipHelper>(app.platform.tooltipControl,
-                                                 app.win().moduleHandle());
+    s.tooltips =
+        std::make_unique<TooltipHelper>(app.platform.tooltipControl, app.win().moduleHandle());
     s.pressPoint = {};
 }
 

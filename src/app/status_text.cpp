@@ -9,7 +9,9 @@ void showStatusMessage(App& app, const std::string& text) {
     app.win().setStatusText(kStatusBar, 0, text);
 }
 
-void stopStatusScroll(App& app) { app.win().setTimerPeriod(kStatusTimer, 0); }
+void stopStatusScroll(App& app) {
+    app.win().setTimerPeriod(kStatusTimer, 0);
+}
 
 std::string rotateStatusText(const std::string& text) {
     if (text.size() <= 2) return text;

@@ -6,13 +6,20 @@ namespace spotwise {
 
 unsigned systemHotkeyFlags(std::int32_t modifiers) {
     switch (modifiers) {
-        case 1: return 2;
-        case 2: return 4;
-        case 3: return 6;
-        case 4: return 1;
-        case 5: return 3;
-        case 6: return 5;
-        default: return static_cast<unsigned>(modifiers);
+        case 1:
+            return 2;
+        case 2:
+            return 4;
+        case 3:
+            return 6;
+        case 4:
+            return 1;
+        case 5:
+            return 3;
+        case 6:
+            return 5;
+        default:
+            return static_cast<unsigned>(modifiers);
     }
 }
 

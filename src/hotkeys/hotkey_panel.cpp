@@ -50,8 +50,7 @@ void setUpHotkeys(App& app) {
     win.setControlText(kStartChordBox, s.startChord.text);
     win.setControlText(kStopChordBox, s.stopChord.text);
     // The captions are built from what the boxes show, read back.
-    win.setControlText(kStartButton,
-                       app.texts("开 [") + win.controlText(kStartChordBox) + "]");
+    win.setControlText(kStartButton, app.texts("开 [") + win.controlText(kStartChordBox) + "]");
     win.setControlText(kStopButton, app.texts("关 [") + win.controlText(kStopChordBox) + "]");
 }
 
@@ -91,12 +90,12 @@ void onFinishHotkeys(App& app) {
 
 void bindHotkeyHandlers(App& app) {
     EventTable& events = app.events;
-    events.bind(WindowId::Main, kStartChordBox.control, EventKind::KeyPressed,
-                EventTable::Handler(
-                    [&app](const Event& e) { return onChordKeyPressed(app, true, e); }));
-    events.bind(WindowId::Main, kStopChordBox.control, EventKind::KeyPressed,
-                EventTable::Handler(
-                    [&app](const Event& e) { return onChordKeyPressed(app, false, e); }));
+    events.bind(
+        WindowId::Main, kStartChordBox.control, EventKind::KeyPressed,
+        EventTable::Handler([&app](const Event& e) { return onChordKeyPressed(app, true, e); }));
+    events.bind(
+        WindowId::Main, kStopChordBox.control, EventKind::KeyPressed,
+        EventTable::Handler([&app](const Event& e) { return onChordKeyPressed(app, false, e); }));
     events.bind(WindowId::Main, kHotkeyReceiver.control, EventKind::Feedback,
                 [&app](const Event& e) { onHotkeyFeedback(app, e.param1); });
     events.bind(WindowId::Main, kEditHotkeysLabel.control, EventKind::LeftReleased,

@@ -22,7 +22,9 @@ void stopComparison(App& app) {
     app.win().destroyWindow(WindowId::Overlay);
 }
 
-void onOverlayDestroyed(App& app) { showStatusMessage(app, app.texts("运行完毕...")); }
+void onOverlayDestroyed(App& app) {
+    showStatusMessage(app, app.texts("运行完毕..."));
+}
 
 void bindOverlayHandlers(App& app) {
     EventTable& events = app.events;

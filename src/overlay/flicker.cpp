@@ -7,8 +7,8 @@ namespace spotwise {
 
 void placeOverlay(App& app) {
     const AppState& s = app.state;
-    app.win().moveControl(kOverlayWindow, s.picture1Rect.left, s.picture1Rect.top,
-                          s.pictureWidth, s.pictureHeight);
+    app.win().moveControl(kOverlayWindow, s.picture1Rect.left, s.picture1Rect.top, s.pictureWidth,
+                          s.pictureHeight);
     app.win().moveControl(kOverlayPicture, 0, 0, s.pictureWidth, s.pictureHeight);
 }
 

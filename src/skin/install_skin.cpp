@@ -18,8 +18,8 @@ std::filesystem::path pathFromGbk(App& app, const std::string& gbk) {
 
 void applyThemeFile(App& app, const std::filesystem::path& file) {
     const Bytes bytes = app.platform.files.readFileBytes(file);
-    const auto theme = parseTheme(std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                   bytes.size()));
+    const auto theme =
+        parseTheme(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (theme) app.win().applyTheme(*theme);
 }
 

@@ -19,7 +19,9 @@ TooltipHelper::TooltipHelper(const TooltipHelper& other, SharedWindow)
       ownsWindow_(false),
       toolInfo_(other.toolInfo_) {}
 
-TooltipHelper::~TooltipHelper() { TooltipHelper::destroy(); }
+TooltipHelper::~TooltipHelper() {
+    TooltipHelper::destroy();
+}
 
 void TooltipHelper::destroy() {
     // A copy shares the window; destroying it there would leave the original with a dead handle.
@@ -50,7 +52,9 @@ bool TooltipHelper::create(std::optional<bool> multiLine, std::optional<bool> ba
     return window_ != 0;
 }
 
-int TooltipHelper::toolCount() { return static_cast<int>(send(TTM_GETTOOLCOUNT)); }
+int TooltipHelper::toolCount() {
+    return static_cast<int>(send(TTM_GETTOOLCOUNT));
+}
 
 bool TooltipHelper::addTool(NativeHandle control, const std::string& text,
                             std::optional<bool> centred) {
@@ -64,8 +68,8 @@ bool TooltipHelper::addTool(NativeHandle control, const std::string& text,
 }
 
 bool TooltipHelper::setTitle(const std::string& title, std::optional<int> icon) {
-    return send(TTM_SETTITLEA, static_cast<std::uintptr_t>(icon.value_or(0)), 0, nullptr,
-                &title) != 0;
+    return send(TTM_SETTITLEA, static_cast<std::uintptr_t>(icon.value_or(0)), 0, nullptr, &title) !=
+           0;
 }
 
 int TooltipHelper::removeTool(NativeHandle control) {

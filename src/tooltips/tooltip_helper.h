@@ -13,7 +13,7 @@
 namespace spotwise {
 
 class TooltipHelper {
-public:
+  public:
     // Initialises the common controls' bar classes; no tooltip window exists yet. The record's
     // size is the platform's own tool record size (larger on 64-bit Windows than the 44 bytes of
     // a 32-bit build).
@@ -54,7 +54,7 @@ public:
     NativeHandle window() const { return window_; }
     const ToolRecord& toolInfo() const { return toolInfo_; }
 
-private:
+  private:
     struct SharedWindow {};
     TooltipHelper(const TooltipHelper& other, SharedWindow);
 

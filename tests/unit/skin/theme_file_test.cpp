@@ -45,9 +45,9 @@ TEST(ThemeFile, ADamagedFileIsRejectedAsAWhole) {
     const char* damaged[] = {
         "",
         "[main]\nbackground = #000000\n",            // no header
-        "spotwise-theme 2\n",                         // unknown version
+        "spotwise-theme 2\n",                        // unknown version
         "spotwise-theme 1\nbackground = #000000\n",  // key outside a section
-        "spotwise-theme 1\n[status]\n",               // unknown window
+        "spotwise-theme 1\n[status]\n",              // unknown window
         "spotwise-theme 1\n[main\n",
         "spotwise-theme 1\n[main]\nborder = #000000\n",
         "spotwise-theme 1\n[main]\nbackground\n",

@@ -3,7 +3,8 @@
 // Windows and controls are records built from the layout data (texts converted to GBK with the
 // TextConversion given to the constructor). Nothing happens by itself: the test injects input
 // (click, upDown, keyPress, mouse..., pressHotkey, pressEsc, closeBox, chooseMenuItem) and moves a
-// virtual clock (advance); every injection returns after the handlers ran.
+// virtual clock (advance); every injection returns after the handlers ran. While a modal window
+// is open, input to the program's other windows is ignored (hotkeys still arrive).
 //
 // Time. Timers fire at their due times in time order (a timer started at t with period p fires at
 // t + p, t + 2p, ...); actions queued with post() run at their times in the same order, ties in
@@ -15,13 +16,13 @@
 // between) until the window is destroyed. If it is still open when nothing is left to run, the
 // fake records an error and destroys it, so a test never hangs.
 //
-// Screen. setScreen() sets a test picture; snapshots and captures compose it with the visible
-// windows of the program bottom to top (topmost ones last): the overlay as its background colour
-// with its picture box's picture at natural size; the picker as its background colour, its canvas
-// (background picture over background colour plus whatever was drawn since) and its arrow panel,
-// when shown, as a plain area of kPanelColour. MainWindow is left out, so captures of the test
-// picture are not disturbed by where it happens to be centred. A window's client area starts at
-// its outer top-left corner (no frame is simulated).
+// Screen. 1024 x 768 of black until setScreen() sets a test picture; snapshots and captures compose
+// it with the visible windows of the program bottom to top (topmost ones last): the overlay as its
+// background colour with its picture box's picture at natural size; the picker as its background
+// colour, its canvas (background picture over background colour plus whatever was drawn since) and
+// its arrow panel, when shown, as a plain area of kPanelColour. MainWindow is left out, so captures
+// of the test picture are not disturbed by where it happens to be centred. A window's client area
+// starts at its outer top-left corner (no frame is simulated).
 //
 // Canvas. Drawing is not retained: a resize, a new background or canvasClear repaints the
 // background. canvasDrawRectangle orders the corners and draws the vertical lines at columns
@@ -34,7 +35,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>

@@ -146,6 +146,15 @@ TEST(FakePlatformCanvas, OutlineCoversFirstAndLastColumnsAndRowsOfTheOrderedRect
               "..........\n");
     fake.canvasClear(canvas);
     EXPECT_EQ(fake.canvasPixels(canvas)->at(2, 1), FakePlatform::kWindowColour);
+
+    // Equal x: the columns x - 1 and x, no row lines.
+    fake.canvasDrawRectangle(canvas, 4, 2, 4, 5);
+    pixels = fake.canvasPixels(canvas);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool expected = (x == 3 || x == 4) && y >= 2 && y <= 4;
+            EXPECT_EQ(pixels->at(x, y) == FakePlatform::kPenColour, expected) << x << "," << y;
+        }
 }
 
 TEST(FakePlatformScreen, CapturesClipToTheScreenAndShowTheProgramsWindowsOverThePicture) {

@@ -1,0 +1,13 @@
+// GBK byte strings (the core's texts) to and from Qt strings, at the backend's boundary.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace spotwise {
+
+QString fromGbk(std::string_view gbk);
+std::string toGbk(const QString& text);
+
+}  // namespace spotwise

@@ -1,0 +1,24 @@
+// Picture bytes (24-bit bottom-up BMP file images) as Qt images, without a round trip through a
+// codec.
+#pragma once
+
+#include <QImage>
+
+#include "platform/platform.h"
+
+namespace spotwise {
+
+// A null image for empty or malformed bytes.
+QImage imageFromPictureBytes(const Bytes& picture);
+
+class QtPicture : public DrawablePicture {
+public:
+    explicit QtPicture(QImage image) : image_(std::move(image)) {}
+    Size size() const override { return {image_.width(), image_.height()}; }
+    const QImage& image() const { return image_; }
+
+private:
+    QImage image_;
+};
+
+}  // namespace spotwise

@@ -1,0 +1,125 @@
+// Windowing on Qt Widgets: the three windows built from their layouts at exact pixel places,
+// timers, nested dispatch, modal windows and the program's end.
+#pragma once
+
+#include <QPointer>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "layouts/layout.h"
+#include "platform/platform.h"
+#include "platform/qt/x11_connection.h"
+
+class QEventLoop;
+class QMenu;
+class QTimer;
+class QAction;
+class QLineEdit;
+class QWidget;
+struct xcb_key_symbols_t;
+
+namespace spotwise {
+
+class QtScreen;
+class TopWindow;
+class UpDownArrows;
+
+class QtWindowing : public Windowing {
+public:
+    QtWindowing(const X11Connection& x11, const QtScreen& screen);
+    ~QtWindowing() override;
+
+    // The bundled user guide that link labels open (their layout target when there is none).
+    void setUserGuide(std::filesystem::path guide) { userGuide_ = std::move(guide); }
+
+    // A registered hotkey was pressed: HotkeyPressed on the window with that handle.
+    void deliverHotkey(NativeHandle owner, int id);
+    // The live window or control with that handle, or nullptr.
+    QWidget* widgetOfHandle(NativeHandle handle) const;
+
+    void setEventSink(EventSink* sink) override { sink_ = sink; }
+    void loadWindow(WindowId window, bool modal) override;
+    void destroyWindow(WindowId window) override;
+    bool isWindowCreated(WindowId window) const override;
+    bool isVisible(const ControlRef& ref) const override;
+    void setVisible(const ControlRef& ref, bool shown) override;
+    void setTopmost(WindowId window, bool topmost) override;
+    void moveControl(const ControlRef& ref, std::optional<int> left, std::optional<int> top,
+                     std::optional<int> width, std::optional<int> height) override;
+    ScreenRect controlRect(const ControlRef& ref) const override;
+    int controlWidth(const ControlRef& ref) const override;
+    void setWindowCaption(WindowId window, const std::string& text) override;
+    NativeHandle windowHandle(const ControlRef& ref) const override;
+    std::string controlText(const ControlRef& ref) const override;
+    void setControlText(const ControlRef& ref, const std::string& text) override;
+    std::string statusText(const ControlRef& statusBar, int pane) const override;
+    void setStatusText(const ControlRef& statusBar, int pane, const std::string& text) override;
+    void setTimerPeriod(const ControlRef& timer, int milliseconds) override;
+    int timerPeriod(const ControlRef& timer) const override;
+    void setPicture(const ControlRef& pictureBox, const Bytes& pictureBytes) override;
+    void setCanvasBackground(const ControlRef& canvas, const Bytes& pictureBytes) override;
+    void canvasClear(const ControlRef& canvas) override;
+    void canvasDrawRectangle(const ControlRef& canvas, int x1, int y1, int x2, int y2) override;
+    std::unique_ptr<DrawablePicture> loadPicture(const Bytes& pictureBytes) override;
+    void canvasDrawPicture(const ControlRef& canvas, const DrawablePicture* picture, int x,
+                           int y) override;
+    void popupMenu(WindowId window, const std::string& menu) override;
+    void delayProcessingEvents(int milliseconds) override;
+    void processEvents() override;
+    void applyTheme(const Theme& theme) override;
+    int runEventLoop() override;
+    void endProgram(int exitCode) override;
+    void setTeardown(std::function<void()> teardown) override { teardown_ = std::move(teardown); }
+    NativeHandle moduleHandle() const override;
+
+private:
+    struct Control {
+        const ControlLayout* layout = nullptr;
+        QWidget* widget = nullptr;     // nullptr for timers, menus and menu items
+        UpDownArrows* arrows = nullptr;
+        QTimer* timer = nullptr;
+        QMenu* menu = nullptr;
+        QAction* action = nullptr;
+    };
+    struct OpenWindow {
+        WindowId id;
+        const WindowLayout* layout = nullptr;
+        TopWindow* widget = nullptr;
+        std::map<std::string, Control> controls;
+        QEventLoop* modalLoop = nullptr;
+        bool placed = false;  // moved by the program: not centred when shown
+    };
+
+    OpenWindow* find(WindowId window) const;
+    const Control* findControl(const ControlRef& ref) const;
+    QWidget* widgetOf(const ControlRef& ref) const;
+    bool send(Event event);
+    void buildControl(OpenWindow& window, const ControlLayout& layout);
+    void buildEditBox(OpenWindow& window, Control& control, QWidget* parent);
+    void stepUpDown(WindowId window, const std::string& name, int step);
+    void requestClose(WindowId window);
+    void applyWindowTheme(OpenWindow& window);
+    void openLink(const ControlLayout& layout);
+    bool handleEditKey(WindowId window, const std::string& name, QKeyEvent* event);
+    void runNested(QEventLoop& loop);
+    QPoint screenToGlobal(int x, int y) const;
+
+    X11Connection x11_;
+    const QtScreen& screen_;
+    xcb_key_symbols_t* keySymbols_;
+    EventSink* sink_ = nullptr;
+    std::map<WindowId, std::unique_ptr<OpenWindow>> windows_;
+    std::vector<QEventLoop*> loops_;
+    std::unique_ptr<QEventLoop> mainLoop_;
+    std::function<void()> teardown_;
+    bool ending_ = false;
+    int exitCode_ = 0;
+    Theme theme_;
+    bool themed_ = false;
+    std::filesystem::path userGuide_;
+    std::vector<std::unique_ptr<QObject>> filters_;
+};
+
+}  // namespace spotwise

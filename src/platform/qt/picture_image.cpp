@@ -9,7 +9,8 @@ namespace {
 
 std::uint32_t readLe32(const Bytes& b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-           static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+           static_cast<std::uint32_t>(b[at + 2]) << 16 |
+           static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
 
 }  // namespace
@@ -22,7 +23,8 @@ QImage imageFromPictureBytes(const Bytes& picture) {
     const int bitsPerPixel = picture[28] | picture[29] << 8;
     if (width <= 0 || height <= 0 || bitsPerPixel != 24 || readLe32(picture, 30) != 0) return {};
     const std::size_t stride = pictureRowStride(width);
-    if (offset > picture.size() || (picture.size() - offset) / stride < static_cast<std::size_t>(height))
+    if (offset > picture.size() ||
+        (picture.size() - offset) / stride < static_cast<std::size_t>(height))
         return {};
     QImage image(width, height, QImage::Format_BGR888);
     if (image.isNull()) return {};

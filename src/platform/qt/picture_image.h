@@ -12,12 +12,12 @@ namespace spotwise {
 QImage imageFromPictureBytes(const Bytes& picture);
 
 class QtPicture : public DrawablePicture {
-public:
+  public:
     explicit QtPicture(QImage image) : image_(std::move(image)) {}
     Size size() const override { return {image_.width(), image_.height()}; }
     const QImage& image() const { return image_; }
 
-private:
+  private:
     QImage image_;
 };
 

@@ -187,14 +187,17 @@ StatusBarWidget::StatusBarWidget(QWidget* parent, std::vector<int> widths)
 }
 
 QString StatusBarWidget::paneText(int pane) const {
-    return pane >= 0 && pane < paneCount() ? panes_[static_cast<std::size_t>(pane)]->text() : QString();
+    return pane >= 0 && pane < paneCount() ? panes_[static_cast<std::size_t>(pane)]->text()
+                                           : QString();
 }
 
 void StatusBarWidget::setPaneText(int pane, const QString& text) {
     if (pane >= 0 && pane < paneCount()) panes_[static_cast<std::size_t>(pane)]->setText(text);
 }
 
-void StatusBarWidget::resizeEvent(QResizeEvent*) { placePanes(); }
+void StatusBarWidget::resizeEvent(QResizeEvent*) {
+    placePanes();
+}
 
 void StatusBarWidget::placePanes() {
     int x = 0;

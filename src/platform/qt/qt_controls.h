@@ -16,85 +16,85 @@ using MouseHandler = std::function<void(int x, int y)>;
 
 // A top-level window of the program: reports close requests and Esc instead of acting on them.
 class TopWindow : public QWidget {
-public:
+  public:
     TopWindow(Qt::WindowFlags flags) : QWidget(nullptr, flags) {}
     std::function<bool()> onCloseRequested;  // true: close
     std::function<void()> onEscape;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A label that reports left-button releases (labels that act like links).
 class ClickLabel : public QLabel {
-public:
+  public:
     using QLabel::QLabel;
     MouseHandler onLeftReleased;
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // A link: one centred, underlined line that changes colour while the mouse is over it.
 class LinkLabel : public ClickLabel {
-public:
+  public:
     LinkLabel(QWidget* parent, QColor normal, QColor hover);
 
-protected:
+  protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-private:
+  private:
     void setColour(QColor colour);
     QColor normal_, hover_;
 };
 
 // A rectangle panel: a 1-pixel solid outline over the parent's background, holding controls.
 class OutlinePanel : public QWidget {
-public:
+  public:
     OutlinePanel(QWidget* parent, QColor outline) : QWidget(parent), outline_(outline) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QColor outline_;
 };
 
 // The up-down control beside an edit box: two arrow buttons that step its number.
 class UpDownArrows : public QWidget {
-public:
+  public:
     explicit UpDownArrows(QWidget* parent);
     std::function<void(int step)> onStep;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QToolButton* up_;
     QToolButton* down_;
 };
 
 // Draws its picture at natural size from the top-left corner over the background colour.
 class PictureBox : public QWidget {
-public:
+  public:
     using QWidget::QWidget;
     void setImage(QImage image);
     MouseHandler onLeftReleased;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QImage image_;
 };
 
 // A drawing surface: a background picture over the background colour, and drawing on top of it
 // that shows at once (the widget repaints synchronously) and lasts until the next clear.
 class Canvas : public QWidget {
-public:
+  public:
     explicit Canvas(QWidget* parent);
     void setBackgroundImage(QImage image);
     void clear();
@@ -103,14 +103,14 @@ public:
 
     MouseHandler onLeftPressed, onMouseMoved, onLeftReleased, onRightReleased;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void paintBackground(const QRect& area);
     void show(const QRect& area);
     QImage background_;
@@ -119,16 +119,16 @@ private:
 
 // A status bar of panes with fixed widths; a width of -1 takes the rest of the bar.
 class StatusBarWidget : public QWidget {
-public:
+  public:
     StatusBarWidget(QWidget* parent, std::vector<int> widths);
     int paneCount() const { return static_cast<int>(panes_.size()); }
     QString paneText(int pane) const;
     void setPaneText(int pane, const QString& text);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void placePanes();
     std::vector<int> widths_;
     std::vector<QLabel*> panes_;

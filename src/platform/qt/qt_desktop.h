@@ -12,7 +12,7 @@
 namespace spotwise {
 
 class QtDesktop {
-public:
+  public:
     QtDesktop();
     QtWindowing& windowing() { return windowing_; }
     QtScreen& screen() { return screen_; }
@@ -20,7 +20,7 @@ public:
     X11Hotkeys& hotkeys() { return hotkeys_; }
     QtTooltipControl& tooltipControl() { return tooltips_; }
 
-private:
+  private:
     X11Connection x11_;
     QtScreen screen_;
     XTestInput input_;

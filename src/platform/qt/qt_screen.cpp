@@ -40,8 +40,8 @@ Bytes QtScreen::captureScreenRect(const ScreenRect& rect) {
     const Point at = origin();
     // Our own windows' last drawing must reach the server before it is read back.
     xcb_flush(x11_.connection);
-    return capture_.capture({clipped->left + at.x, clipped->top + at.y, clipped->right + at.x,
-                             clipped->bottom + at.y});
+    return capture_.capture(
+        {clipped->left + at.x, clipped->top + at.y, clipped->right + at.x, clipped->bottom + at.y});
 }
 
 Point XTestInput::cursorPosition() const {
@@ -58,7 +58,8 @@ void XTestInput::clickAt(int x, int y) {
     const Point at = screen_.origin();
     xcb_connection_t* c = x11_.connection;
     xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x11_.root,
-                        static_cast<std::int16_t>(x + at.x), static_cast<std::int16_t>(y + at.y), 0);
+                        static_cast<std::int16_t>(x + at.x), static_cast<std::int16_t>(y + at.y),
+                        0);
     xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     syncWithServer(c);

@@ -9,7 +9,7 @@
 namespace spotwise {
 
 class QtScreen : public Screen {
-public:
+  public:
     explicit QtScreen(const X11Connection& x11);
     Size screenSize() const override;
     Bytes snapshotScreen() override;
@@ -18,18 +18,18 @@ public:
     // Where the primary screen starts on the root window.
     Point origin() const;
 
-private:
+  private:
     X11Connection x11_;
     X11Capture capture_;
 };
 
 class XTestInput : public Input {
-public:
+  public:
     XTestInput(const X11Connection& x11, const QtScreen& screen) : x11_(x11), screen_(screen) {}
     Point cursorPosition() const override;
     void clickAt(int x, int y) override;
 
-private:
+  private:
     X11Connection x11_;
     const QtScreen& screen_;
 };

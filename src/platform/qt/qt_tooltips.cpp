@@ -35,7 +35,12 @@ enum : std::uint32_t {
     kPop = 0x41c,
     kSetTitle = 0x420,
 };
-enum : std::uintptr_t { kDelayAutomatic = 0, kDelayReshow = 1, kDelayAutoPop = 2, kDelayInitial = 3 };
+enum : std::uintptr_t {
+    kDelayAutomatic = 0,
+    kDelayReshow = 1,
+    kDelayAutoPop = 2,
+    kDelayInitial = 3
+};
 
 }  // namespace
 
@@ -96,7 +101,8 @@ std::intptr_t QtTooltipControl::sendMessage(NativeHandle tooltip, std::uint32_t 
             if (wParam == kDelayInitial) tip.initialDelay = lParam;
             if (wParam == kDelayAutoPop) tip.autoPopDelay = lParam;
             if (wParam == kDelayReshow) tip.reshowDelay = lParam;
-            if (wParam == kDelayAutomatic) tip.initialDelay = tip.autoPopDelay = tip.reshowDelay = -1;
+            if (wParam == kDelayAutomatic)
+                tip.initialDelay = tip.autoPopDelay = tip.reshowDelay = -1;
             return 0;
         case kGetDelayTime:
             if (wParam == kDelayInitial) return tip.initialDelay < 0 ? 500 : tip.initialDelay;
@@ -127,8 +133,8 @@ std::intptr_t QtTooltipControl::sendMessage(NativeHandle tooltip, std::uint32_t 
             return 0;
         case kSetToolInfo:
             if (Tool* t = record ? findTool(tip, *record) : nullptr) {
-                *t = {record->uFlags, record->hwnd, record->uId, record->rect,
-                      record->hinst, record->text, record->lParam};
+                *t = {record->uFlags, record->hwnd, record->uId,   record->rect,
+                      record->hinst,  record->text, record->lParam};
             }
             return 0;
         case kGetText:

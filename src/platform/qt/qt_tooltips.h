@@ -13,7 +13,7 @@ namespace spotwise {
 class QtWindowing;
 
 class QtTooltipControl : public TooltipControl, public QObject {
-public:
+  public:
     explicit QtTooltipControl(const QtWindowing& windowing);
     ~QtTooltipControl() override;
 
@@ -26,10 +26,10 @@ public:
                               std::intptr_t lParam, ToolRecord* record,
                               const std::string* text) override;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     struct Tool {
         std::uint32_t flags = 0;
         NativeHandle window = 0;

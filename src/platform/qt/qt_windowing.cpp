@@ -32,7 +32,24 @@ QColor rgb(std::uint32_t colour) {
     return QColor((colour >> 16) & 0xff, (colour >> 8) & 0xff, colour & 0xff);
 }
 
-QString layoutText(const std::string& utf8) { return QString::fromUtf8(utf8); }
+QString layoutText(const std::string& utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+Event makeEvent(WindowId window, std::string control, EventKind kind) {
+    Event e;
+    e.window = window;
+    e.control = std::move(control);
+    e.kind = kind;
+    return e;
+}
+
+Event pointEvent(WindowId window, std::string control, EventKind kind, int x, int y) {
+    Event e = makeEvent(window, std::move(control), kind);
+    e.x = x;
+    e.y = y;
+    return e;
+}
 
 void setRole(QWidget* widget, QPalette::ColorRole role, std::optional<std::uint32_t> colour) {
     if (!colour) return;
@@ -63,17 +80,17 @@ void applyLook(QWidget* widget, const ControlLayout& c) {
 
 // Key presses of an edit box go to the core first; it may consume them.
 class KeyFilter : public QObject {
-public:
+  public:
     KeyFilter(QObject* parent, std::function<bool(QKeyEvent*)> onKey)
         : QObject(parent), onKey_(std::move(onKey)) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) return onKey_(static_cast<QKeyEvent*>(event));
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     std::function<bool(QKeyEvent*)> onKey_;
 };
 
@@ -147,7 +164,9 @@ QWidget* QtWindowing::widgetOfHandle(NativeHandle handle) const {
     return nullptr;
 }
 
-bool QtWindowing::send(Event event) { return sink_ ? sink_->handleEvent(event) : true; }
+bool QtWindowing::send(Event event) {
+    return sink_ ? sink_->handleEvent(event) : true;
+}
 
 QPoint QtWindowing::screenToGlobal(int x, int y) const {
     const Point at = screen_.origin();
@@ -158,7 +177,8 @@ void QtWindowing::deliverHotkey(NativeHandle owner, int id) {
     if (ending_) return;
     for (const auto& [windowId, window] : windows_) {
         if (reinterpret_cast<NativeHandle>(window->widget) != owner) continue;
-        Event e{.window = windowId, .kind = EventKind::HotkeyPressed, .param1 = id};
+        Event e = makeEvent(windowId, {}, EventKind::HotkeyPressed);
+        e.param1 = id;
         send(e);
         return;
     }
@@ -195,9 +215,10 @@ void QtWindowing::loadWindow(WindowId id, bool modal) {
     for (const ControlLayout& control : layout.controls) buildControl(window, control);
     applyWindowTheme(window);
     for (auto& [name, control] : window.controls)
-        if (control.timer && control.layout->timerPeriod > 0) control.timer->start(control.layout->timerPeriod);
+        if (control.timer && control.layout->timerPeriod > 0)
+            control.timer->start(control.layout->timerPeriod);
 
-    send(Event{.window = id, .kind = EventKind::Created});
+    send(makeEvent(id, {}, EventKind::Created));
     OpenWindow* created = find(id);
     if (!created || ending_) return;
     if (layout.visible) setVisible(windowRef(id), true);
@@ -238,7 +259,7 @@ void QtWindowing::buildControl(OpenWindow& window, const ControlLayout& c) {
             label->setWordWrap(c.wordWrap);
             label->setAlignment(c.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
             label->onLeftReleased = [this, id, name](int x, int y) {
-                send(Event{.window = id, .control = name, .kind = EventKind::LeftReleased, .x = x, .y = y});
+                send(pointEvent(id, name, EventKind::LeftReleased, x, y));
             };
             control.widget = label;
             break;
@@ -255,9 +276,8 @@ void QtWindowing::buildControl(OpenWindow& window, const ControlLayout& c) {
         case ControlKind::Button: {
             auto* button = new QPushButton(layoutText(c.text), parent);
             button->setAutoDefault(false);
-            QObject::connect(button, &QPushButton::clicked, button, [this, id, name] {
-                send(Event{.window = id, .control = name, .kind = EventKind::Clicked});
-            });
+            QObject::connect(button, &QPushButton::clicked, button,
+                             [this, id, name] { send(makeEvent(id, name, EventKind::Clicked)); });
             control.widget = button;
             break;
         }
@@ -267,7 +287,7 @@ void QtWindowing::buildControl(OpenWindow& window, const ControlLayout& c) {
         case ControlKind::PictureBox: {
             auto* box = new PictureBox(parent);
             box->onLeftReleased = [this, id, name](int x, int y) {
-                send(Event{.window = id, .control = name, .kind = EventKind::LeftReleased, .x = x, .y = y});
+                send(pointEvent(id, name, EventKind::LeftReleased, x, y));
             };
             control.widget = box;
             break;
@@ -277,7 +297,7 @@ void QtWindowing::buildControl(OpenWindow& window, const ControlLayout& c) {
             canvas->setCursor(Qt::CrossCursor);
             auto mouse = [this, id, name](EventKind kind) {
                 return [this, id, name, kind](int x, int y) {
-                    send(Event{.window = id, .control = name, .kind = kind, .x = x, .y = y});
+                    send(pointEvent(id, name, kind, x, y));
                 };
             };
             canvas->onLeftPressed = mouse(EventKind::LeftPressed);
@@ -303,7 +323,7 @@ void QtWindowing::buildControl(OpenWindow& window, const ControlLayout& c) {
             control.timer = new QTimer(window.widget);
             control.timer->setTimerType(Qt::PreciseTimer);
             QObject::connect(control.timer, &QTimer::timeout, control.timer, [this, id, name] {
-                if (!ending_) send(Event{.window = id, .control = name, .kind = EventKind::Periodic});
+                if (!ending_) send(makeEvent(id, name, EventKind::Periodic));
             });
             break;
         }
@@ -318,7 +338,7 @@ void QtWindowing::buildControl(OpenWindow& window, const ControlLayout& c) {
             }
             control.action = parentMenu->addAction(layoutText(c.text));
             QObject::connect(control.action, &QAction::triggered, control.action, [this, id, name] {
-                send(Event{.window = id, .control = name, .kind = EventKind::MenuChosen});
+                send(makeEvent(id, name, EventKind::MenuChosen));
             });
             break;
     }
@@ -339,12 +359,10 @@ void QtWindowing::buildEditBox(OpenWindow& window, Control& control, QWidget* pa
     edit->setReadOnly(c.readOnly);
     edit->setFrame(true);
     edit->setTextMargins(0, 0, 0, 0);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [this, id, name] {
-        send(Event{.window = id, .control = name, .kind = EventKind::TextChanged});
-    });
-    edit->installEventFilter(new KeyFilter(edit, [this, id, name](QKeyEvent* event) {
-        return handleEditKey(id, name, event);
-    }));
+    QObject::connect(edit, &QLineEdit::textEdited, edit,
+                     [this, id, name] { send(makeEvent(id, name, EventKind::TextChanged)); });
+    edit->installEventFilter(new KeyFilter(
+        edit, [this, id, name](QKeyEvent* event) { return handleEditKey(id, name, event); }));
     control.widget = edit;
     if (c.upDown) {
         control.arrows = new UpDownArrows(parent);
@@ -370,8 +388,10 @@ bool QtWindowing::handleEditKey(WindowId window, const std::string& name, QKeyEv
     if (vk == 17) modifiers &= ~1;
     if (vk == 16) modifiers &= ~2;
     if (vk == 18) modifiers &= ~4;
-    const bool passOn = send(Event{.window = window, .control = name, .kind = EventKind::KeyPressed,
-                                   .keyCode = vk, .modifiers = modifiers});
+    Event key = makeEvent(window, name, EventKind::KeyPressed);
+    key.keyCode = vk;
+    key.modifiers = modifiers;
+    const bool passOn = send(key);
     return !passOn;
 }
 
@@ -385,7 +405,7 @@ void QtWindowing::stepUpDown(WindowId window, const std::string& name, int step)
 
 void QtWindowing::requestClose(WindowId window) {
     if (!find(window) || ending_) return;
-    if (!send(Event{.window = window, .kind = EventKind::CanClose})) return;
+    if (!send(makeEvent(window, {}, EventKind::CanClose))) return;
     destroyWindow(window);
 }
 
@@ -395,7 +415,7 @@ void QtWindowing::destroyWindow(WindowId id) {
     const WindowLayout* layout = window->layout;
     // Marks the teardown as begun, so that a nested destroy from the handler does nothing.
     window->layout = nullptr;
-    send(Event{.window = id, .kind = EventKind::Destroying});
+    send(makeEvent(id, {}, EventKind::Destroying));
     window = find(id);
     if (!window) return;
     for (auto& [name, control] : window->controls)
@@ -413,7 +433,9 @@ void QtWindowing::destroyWindow(WindowId id) {
     if (modal) modal->quit();
 }
 
-bool QtWindowing::isWindowCreated(WindowId window) const { return find(window) != nullptr; }
+bool QtWindowing::isWindowCreated(WindowId window) const {
+    return find(window) != nullptr;
+}
 
 bool QtWindowing::isVisible(const ControlRef& ref) const {
     QWidget* widget = widgetOf(ref);
@@ -484,7 +506,8 @@ void QtWindowing::moveControl(const ControlRef& ref, std::optional<int> left,
     const Control* c = findControl(ref);
     if (!c || !c->widget) return;
     const QRect g = c->widget->geometry();
-    const QRect next(left.value_or(g.x()), top.value_or(g.y()), std::max(0, width.value_or(g.width())),
+    const QRect next(left.value_or(g.x()), top.value_or(g.y()),
+                     std::max(0, width.value_or(g.width())),
                      std::max(0, height.value_or(g.height())));
     c->widget->setGeometry(next);
     if (c->arrows) c->arrows->setGeometry(next.right() + 1, next.y(), kUpDownWidth, next.height());
@@ -536,7 +559,7 @@ void QtWindowing::setControlText(const ControlRef& ref, const std::string& text)
         widget->setWindowTitle(value);
     } else if (auto* edit = dynamic_cast<QLineEdit*>(widget)) {
         edit->setText(value);
-        send(Event{.window = ref.window, .control = ref.control, .kind = EventKind::TextChanged});
+        send(makeEvent(ref.window, ref.control, EventKind::TextChanged));
     } else if (auto* button = dynamic_cast<QPushButton*>(widget)) {
         button->setText(value);
     } else if (auto* label = dynamic_cast<QLabel*>(widget)) {
@@ -655,10 +678,20 @@ void QtWindowing::applyTheme(const Theme& theme) {
 }
 
 void QtWindowing::openLink(const ControlLayout& layout) {
-    if (!userGuide_.empty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(userGuide_.string())));
-    else if (!layout.linkTarget.empty())
-        QDesktopServices::openUrl(QUrl(QString::fromUtf8(layout.linkTarget)));
+    const QString target = QString::fromUtf8(layout.linkTarget);
+    if (target.isEmpty()) return;
+    if (target.contains(QLatin1String("://"))) {
+        QDesktopServices::openUrl(QUrl(target));
+        return;
+    }
+    for (const std::filesystem::path& folder : documentFolders_) {
+        const std::filesystem::path file = folder / layout.linkTarget;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+            return;
+        }
+    }
 }
 
 int QtWindowing::runEventLoop() {

@@ -18,7 +18,8 @@ class QTimer;
 class QAction;
 class QLineEdit;
 class QWidget;
-struct xcb_key_symbols_t;
+class QKeyEvent;
+struct _XCBKeySymbols;
 
 namespace spotwise {
 
@@ -27,12 +28,15 @@ class TopWindow;
 class UpDownArrows;
 
 class QtWindowing : public Windowing {
-public:
+  public:
     QtWindowing(const X11Connection& x11, const QtScreen& screen);
     ~QtWindowing() override;
 
-    // The bundled user guide that link labels open (their layout target when there is none).
-    void setUserGuide(std::filesystem::path guide) { userGuide_ = std::move(guide); }
+    // Where link labels look for a bundled document named by their target (the first folder
+    // holding it wins); a target with a scheme ("https://...") is opened as it is.
+    void setDocumentFolders(std::vector<std::filesystem::path> folders) {
+        documentFolders_ = std::move(folders);
+    }
 
     // A registered hotkey was pressed: HotkeyPressed on the window with that handle.
     void deliverHotkey(NativeHandle owner, int id);
@@ -74,10 +78,10 @@ public:
     void setTeardown(std::function<void()> teardown) override { teardown_ = std::move(teardown); }
     NativeHandle moduleHandle() const override;
 
-private:
+  private:
     struct Control {
         const ControlLayout* layout = nullptr;
-        QWidget* widget = nullptr;     // nullptr for timers, menus and menu items
+        QWidget* widget = nullptr;  // nullptr for timers, menus and menu items
         UpDownArrows* arrows = nullptr;
         QTimer* timer = nullptr;
         QMenu* menu = nullptr;
@@ -108,7 +112,7 @@ private:
 
     X11Connection x11_;
     const QtScreen& screen_;
-    xcb_key_symbols_t* keySymbols_;
+    _XCBKeySymbols* keySymbols_;
     EventSink* sink_ = nullptr;
     std::map<WindowId, std::unique_ptr<OpenWindow>> windows_;
     std::vector<QEventLoop*> loops_;
@@ -118,7 +122,7 @@ private:
     int exitCode_ = 0;
     Theme theme_;
     bool themed_ = false;
-    std::filesystem::path userGuide_;
+    std::vector<std::filesystem::path> documentFolders_;
     std::vector<std::unique_ptr<QObject>> filters_;
 };
 

@@ -52,7 +52,9 @@ X11Capture::X11Capture(xcb_connection_t* connection, xcb_screen_t* screen)
     shmAvailable_ = version != nullptr;
 }
 
-X11Capture::~X11Capture() { releaseSegment(); }
+X11Capture::~X11Capture() {
+    releaseSegment();
+}
 
 void X11Capture::releaseSegment() {
     if (shmData_) {
@@ -102,9 +104,9 @@ Bytes X11Capture::capture(const ScreenRect& area) {
         XcbReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
             connection_,
             xcb_shm_get_image(connection_, screen_->root, static_cast<std::int16_t>(area.left),
-                              static_cast<std::int16_t>(area.top), static_cast<std::uint16_t>(width),
-                              static_cast<std::uint16_t>(height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                              segment_, 0),
+                              static_cast<std::int16_t>(area.top),
+                              static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
+                              ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0),
             nullptr));
         if (reply) return convert(shmData_, width, height, stride);
         // A server that accepts the segment but cannot fill it (remote display): stop trying.
@@ -117,15 +119,16 @@ Bytes X11Capture::capture(const ScreenRect& area) {
                       static_cast<std::int16_t>(area.left), static_cast<std::int16_t>(area.top),
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u),
         nullptr));
-    if (!reply || static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) < size) return {};
+    if (!reply || static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) < size)
+        return {};
     return convert(xcb_get_image_data(reply.get()), width, height, stride);
 }
 
 Bytes X11Capture::convert(const std::uint8_t* data, int width, int height,
                           std::size_t stride) const {
     Bytes picture = makePictureBytes(width, height);
-    const bool plainBgrx = bitsPerPixel_ == 32 && redMask_ == 0xff0000 && greenMask_ == 0xff00 &&
-                           blueMask_ == 0xff;
+    const bool plainBgrx =
+        bitsPerPixel_ == 32 && redMask_ == 0xff0000 && greenMask_ == 0xff00 && blueMask_ == 0xff;
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* src = data + stride * static_cast<std::size_t>(row);
         std::uint8_t* dst = pictureRow(picture, row);
@@ -140,7 +143,8 @@ Bytes X11Capture::convert(const std::uint8_t* data, int width, int height,
         const int bytesPerPixel = bitsPerPixel_ / 8;
         for (int x = 0; x < width; ++x, src += bytesPerPixel, dst += 3) {
             std::uint32_t pixel = 0;
-            for (int b = 0; b < bytesPerPixel; ++b) pixel |= static_cast<std::uint32_t>(src[b]) << (8 * b);
+            for (int b = 0; b < bytesPerPixel; ++b)
+                pixel |= static_cast<std::uint32_t>(src[b]) << (8 * b);
             dst[0] = channel(pixel, blueMask_);
             dst[1] = channel(pixel, greenMask_);
             dst[2] = channel(pixel, redMask_);

@@ -11,7 +11,7 @@
 namespace spotwise {
 
 class X11Capture {
-public:
+  public:
     X11Capture(xcb_connection_t* connection, xcb_screen_t* screen);
     ~X11Capture();
     X11Capture(const X11Capture&) = delete;
@@ -21,7 +21,7 @@ public:
     Bytes capture(const ScreenRect& area);
     bool usesSharedMemory() const { return shmAvailable_; }
 
-private:
+  private:
     bool ensureSegment(std::size_t size);
     void releaseSegment();
     Bytes convert(const std::uint8_t* data, int width, int height, std::size_t stride) const;

@@ -121,9 +121,9 @@ bool X11Hotkeys::nativeEventFilter(const QByteArray& eventType, void* message, q
     if ((event->response_type & 0x7f) != XCB_KEY_PRESS) return false;
     auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
     if (press->event != x11_.root) return false;
-    const auto state = static_cast<std::uint16_t>(press->state & ~(XCB_MOD_MASK_LOCK | numLockMask_) &
-                                                  (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL |
-                                                   XCB_MOD_MASK_1 | XCB_MOD_MASK_4));
+    const auto state = static_cast<std::uint16_t>(
+        press->state & ~(XCB_MOD_MASK_LOCK | numLockMask_) &
+        (XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4));
     for (const Grab& g : grabs_) {
         if (g.keycode != press->detail || g.modifiers != state) continue;
         // Handled after the native event is done, so the core may open and close windows freely.

@@ -17,7 +17,7 @@
 namespace spotwise {
 
 class X11Hotkeys : public Hotkeys, public QAbstractNativeEventFilter {
-public:
+  public:
     using PressedHandler = std::function<void(NativeHandle owner, int id)>;
 
     X11Hotkeys(const X11Connection& x11, PressedHandler onPressed);
@@ -31,7 +31,7 @@ public:
     // The X modifier mask of the system flags Alt 1, Ctrl 2, Shift 4, Win 8.
     static std::uint16_t modifierMask(unsigned systemFlags);
 
-private:
+  private:
     struct Grab {
         NativeHandle owner;
         int id;

@@ -1,0 +1,63 @@
+// The desktop program on Linux: Qt Widgets on X11, the host services, and the core.
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QFont>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/program.h"
+#include "platform/host_services.h"
+#include "platform/qt/qt_desktop.h"
+
+namespace {
+
+// Checked before Qt starts, which would otherwise abort with a long message of its own.
+bool x11DisplayAvailable() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return false;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool ok = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!x11DisplayAvailable()) {
+        std::fprintf(stderr,
+                     "spotwise: an X11 display is needed (DISPLAY is unset or cannot be opened; "
+                     "under Wayland, run it with XWayland)\n");
+        return 1;
+    }
+    // Windows, captures and clicks all work in device pixels; the fixed forms are laid out in
+    // them too.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QFont font = QApplication::font();
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+
+    auto files = spotwise::makeHostFiles();
+    auto text = spotwise::makeHostTextConversion();
+    auto codecs = spotwise::makeHostCodecs();
+    auto random = spotwise::makeHostRandom();
+    spotwise::QtDesktop desktop;
+    const auto programDir = files->programDirectory();
+    desktop.windowing().setDocumentFolders(
+        {programDir / "docs", programDir.parent_path() / "share" / "doc" / "spotwise", programDir});
+
+    spotwise::Platform platform{desktop.windowing(),
+                                desktop.screen(),
+                                desktop.input(),
+                                desktop.hotkeys(),
+                                *files,
+                                *codecs,
+                                desktop.tooltipControl(),
+                                *text,
+                                *random};
+    return spotwise::runProgram(platform);
+}

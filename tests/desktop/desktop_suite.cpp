@@ -1,0 +1,504 @@
+// End-to-end test of the desktop program on its own X server: starts Xvfb (and a window manager
+// when asked), the test game and the program, drives them only from outside through XTest and
+// checks the screen pixel by pixel, the clicks the game received and config.ini.
+//
+// Usage: spotwise_desktop_suite --program PATH --game PATH [--wm none|openbox]
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "processes.h"
+#include "x_session.h"
+
+namespace fs = std::filesystem;
+using namespace desktop_test;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool waitUntil(int ms, const std::function<bool()>& condition) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    do {
+        if (condition()) return true;
+        pause(20);
+    } while (Clock::now() < end);
+    return condition();
+}
+
+long msSince(Clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+struct Results {
+    int passed = 0, failed = 0;
+    void check(const std::string& name, bool ok, const std::string& detail = {}) {
+        (ok ? passed : failed)++;
+        std::printf("%s %s%s%s\n", ok ? "PASS" : "FAIL", name.c_str(), detail.empty() ? "" : ": ",
+                    detail.c_str());
+        std::fflush(stdout);
+    }
+};
+
+struct GameInfo {
+    int p1x = 0, p1y = 0, p2x = 0, p2y = 0, width = 0, height = 0;
+    unsigned long window = 0;
+    int variant = 0;
+};
+
+std::optional<GameInfo> readGame(const fs::path& status) {
+    std::ifstream in(status);
+    GameInfo g;
+    if (!(in >> g.p1x >> g.p1y >> g.p2x >> g.p2y >> g.width >> g.height >> g.window >> g.variant))
+        return std::nullopt;
+    return g;
+}
+
+std::map<std::string, std::string> readIniSection(const fs::path& file,
+                                                  const std::string& section) {
+    std::map<std::string, std::string> values;
+    std::ifstream in(file);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() == '[') {
+            inside = line == "[" + section + "]";
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (inside && eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return values;
+}
+
+std::vector<std::string> readLines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::uint32_t dimmed(std::uint32_t p) {
+    auto ch = [](std::uint32_t v) { return v >= 50 ? v - 50 : 0u; };
+    return ch(p >> 16 & 0xff) << 16 | ch(p >> 8 & 0xff) << 8 | ch(p & 0xff);
+}
+std::uint32_t undimmed(std::uint32_t p) {
+    auto ch = [](std::uint32_t v) { return v < 50 ? 50u : v; };
+    return ch(p >> 16 & 0xff) << 16 | ch(p >> 8 & 0xff) << 8 | ch(p & 0xff);
+}
+Pixels mapped(Pixels p, std::uint32_t (*f)(std::uint32_t)) {
+    for (auto& v : p.data) v = f(v);
+    return p;
+}
+
+bool uniform(const Pixels& p) {
+    for (std::uint32_t v : p.data)
+        if (v != p.data.front()) return false;
+    return !p.data.empty();
+}
+
+int freeDisplayNumber() {
+    for (int n = 90 + getpid() % 300;; ++n) {
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+            !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            return n;
+    }
+}
+
+class Suite {
+  public:
+    Suite(fs::path program, fs::path game, bool windowManager)
+        : program_(std::move(program)), game_(std::move(game)), wm_(windowManager) {}
+    int run();
+
+  private:
+    bool startServer();
+    bool startProgram(const std::string& what);
+    bool stopProgram(const std::string& what);
+    void focusGame();
+    Rect main() { return x_->geometry(mainWindow_).value_or(Rect{}); }
+    void clickMain(int x, int y) {
+        const Rect m = main();
+        x_->click(m.x + x, m.y + y);
+    }
+    Pixels mainArea(int x, int y, int w, int h) {
+        const Rect m = main();
+        return x_->grab(m.x + x, m.y + y, w, h);
+    }
+    Pixels picture1() { return x_->grab(g_.p1x, g_.p1y, g_.width, g_.height); }
+    Pixels picture2() { return x_->grab(g_.p2x, g_.p2y, g_.width, g_.height); }
+    bool overlayShowing() { return picture1() == picture2(); }
+    bool boxEmpty(int x, int y) { return uniform(mainArea(x + 3, y + 4, 25, 12)); }
+    bool pickerOpen(const Pixels& before);
+    void firstStart();
+    void picker();
+    void comparison();
+    void clickThrough();
+    void hotkeyEditing();
+    void heldChord();
+    void tooltipAndClose();
+    void noDisplay();
+
+    fs::path program_, game_;
+    bool wm_;
+    Results results_;
+    fs::path work_;
+    std::string display_;
+    std::map<std::string, std::string> env_;
+    Process server_, windowManager_, gameProcess_, app_;
+    std::unique_ptr<XSession> x_;
+    GameInfo g_;
+    Pixels gamePicture1_;
+    xcb_window_t mainWindow_ = 0;
+};
+
+bool Suite::startServer() {
+    char tmpl[] = "/tmp/spotwise-desktop-XXXXXX";
+    work_ = mkdtemp(tmpl);
+    fs::create_directories(work_ / "run");
+    fs::permissions(work_ / "run", fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directories(work_ / "home");
+    fs::create_directories(work_ / "app");
+    const int number = freeDisplayNumber();
+    display_ = ":" + std::to_string(number);
+    server_ =
+        Process({"Xvfb", display_, "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp"},
+                {}, (work_ / "xvfb.log").string());
+    std::optional<XSession*> session;
+    waitUntil(15000, [&] { return (session = XSession::open(display_)).has_value(); });
+    if (!session) return false;
+    x_.reset(*session);
+    env_ = {{"DISPLAY", display_},
+            {"XDG_RUNTIME_DIR", (work_ / "run").string()},
+            {"HOME", (work_ / "home").string()},
+            {"XDG_CONFIG_HOME", (work_ / "home" / ".config").string()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"LANG", "C.UTF-8"}};
+    if (wm_) {
+        windowManager_ =
+            Process({"openbox", "--sm-disable"}, env_, (work_ / "openbox.log").string());
+        if (!waitUntil(10000, [&] { return x_->findWindow("Openbox") != 0; })) return false;
+    }
+    gameProcess_ =
+        Process({game_.string(), (work_ / "game-status").string(), (work_ / "clicks.log").string(),
+                 (work_ / "game-control").string(), "60", "640"},
+                env_, (work_ / "game.log").string());
+    std::optional<GameInfo> info;
+    if (!waitUntil(10000, [&] { return (info = readGame(work_ / "game-status")).has_value(); }))
+        return false;
+    pause(300);
+    g_ = *readGame(work_ / "game-status");
+    gamePicture1_ = picture1();
+    fs::copy_file(program_, work_ / "app" / "spotwise", fs::copy_options::overwrite_existing);
+    return true;
+}
+
+bool Suite::startProgram(const std::string& what) {
+    const auto start = Clock::now();
+    app_ =
+        Process({(work_ / "app" / "spotwise").string()}, env_, (work_ / "spotwise.log").string());
+    const bool shown = waitUntil(10000, [&] {
+        mainWindow_ = x_->findWindow("Spotwise");
+        return mainWindow_ != 0 && x_->viewable(mainWindow_);
+    });
+    results_.check(what + ": the main window appears", shown);
+    if (shown)
+        std::printf("INFO start-up until the main window is on the screen: %ld ms\n",
+                    msSince(start));
+    pause(300);
+    return shown;
+}
+
+bool Suite::stopProgram(const std::string& what) {
+    x_->closeWindow(mainWindow_, wm_);
+    const auto code = app_.waitFor(5000);
+    results_.check(what + ": closing the window ends the program with exit code 0",
+                   code && *code == 0,
+                   code ? "exit code " + std::to_string(*code) : "still running");
+    return code && *code == 0;
+}
+
+void Suite::focusGame() {
+    x_->click(g_.p1x - 10, g_.p1y - 10);
+    waitUntil(2000, [&] { return x_->isAncestorOrSelf(g_.window, x_->focus()); });
+}
+
+void Suite::firstStart() {
+    if (!startProgram("first start")) return;
+    const Rect m = main();
+    const int cx = (x_->screenWidth() - 341) / 2, cy = (x_->screenHeight() - 175) / 2;
+    const bool centred = wm_ ? std::abs(m.x + m.width / 2 - x_->screenWidth() / 2) <= 20 &&
+                                   std::abs(m.y + m.height / 2 - x_->screenHeight() / 2) <= 40
+                             : m.x == cx && m.y == cy;
+    results_.check("first start: 341 x 175 and centred",
+                   m.width == 341 && m.height == 175 && centred,
+                   std::to_string(m.width) + "x" + std::to_string(m.height) + " at " +
+                       std::to_string(m.x) + "," + std::to_string(m.y));
+    results_.check("first start: the six parameter boxes are empty",
+                   boxEmpty(125, 13) && boxEmpty(197, 13) && boxEmpty(125, 36) &&
+                       boxEmpty(197, 36) && boxEmpty(125, 60) && boxEmpty(197, 60));
+    const Pixels status = mainArea(2, 120, 216, 16);
+    results_.check("first start: the status text scrolls",
+                   waitUntil(1500, [&] { return !(mainArea(2, 120, 216, 16) == status); }));
+    results_.check("first start: the start and stop buttons carry captions",
+                   !uniform(mainArea(8 + 5 + 30, 88 + 3 + 4, 60, 12)) &&
+                       !uniform(mainArea(8 + 132 + 30, 88 + 3 + 4, 60, 12)));
+}
+
+bool Suite::pickerOpen(const Pixels& before) {
+    return !x_->viewable(mainWindow_) &&
+           x_->grab(g_.p1x, g_.p1y, g_.width, g_.height) == mapped(before, dimmed);
+}
+
+void Suite::picker() {
+    // Picture 1: drag, nudge right and back, OK.
+    clickMain(290, 46);
+    Pixels original = picture1();
+    results_.check("picker: opens on the dimmed snapshot (screen - 50, clamped)",
+                   waitUntil(4000, [&] { return pickerOpen(original); }));
+    const int L = g_.p1x, T = g_.p1y, R = g_.p1x + g_.width, B = g_.p1y + g_.height;
+    x_->drag(L, T, R, B);
+    const Pixels full = gamePicture1_;
+    auto selectionShown = [&](int left) {
+        const Pixels now = x_->grab(left, T, g_.width, g_.height);
+        for (int y = 1; y < g_.height - 1; ++y)
+            for (int x = 1; x < g_.width - 1; ++x) {
+                const int sx = left + x - L;
+                if (sx < 0 || sx >= g_.width) continue;
+                if (now.at(x, y) != undimmed(full.at(sx, y))) return false;
+            }
+        return now.at(0, g_.height / 2) == 0x323232 &&
+               now.at(g_.width - 1, g_.height / 2) == 0x323232 &&
+               now.at(g_.width / 2, 0) == 0x323232 &&
+               now.at(g_.width / 2, g_.height - 1) == 0x323232;
+    };
+    results_.check("picker: a drag shows the selection undimmed inside its outline",
+                   waitUntil(2000, [&] { return selectionShown(L); }));
+    // The arrow panel lies under the selection's lower-right corner: its "→" button.
+    const int panelLeft = R - 175, panelTop = B + 1;
+    x_->click(panelLeft + 43, panelTop + 17);
+    results_.check("picker: the → nudge moves the selection one pixel right",
+                   waitUntil(2000, [&] { return selectionShown(L + 1); }));
+    x_->click(panelLeft + 1 + 11, panelTop + 17);
+    results_.check("picker: the ← nudge moves it back",
+                   waitUntil(2000, [&] { return selectionShown(L); }));
+    x_->click(panelLeft + 157, panelTop + 9);
+    const bool back = waitUntil(3000, [&] { return x_->viewable(mainWindow_); });
+    pause(200);
+    results_.check("picker: OK closes it and writes the width, height and picture 1's corner",
+                   back && !boxEmpty(125, 13) && !boxEmpty(197, 13) && !boxEmpty(125, 36) &&
+                       !boxEmpty(197, 36) && boxEmpty(125, 60) && boxEmpty(197, 60));
+
+    // Picture 2: Esc first, which changes nothing.
+    clickMain(290, 69);
+    original = picture1();
+    const bool opened = waitUntil(4000, [&] { return pickerOpen(original); });
+    x_->drag(g_.p2x + 5, g_.p2y + 5, g_.p2x + 50, g_.p2y + 50);
+    pause(100);
+    x_->key(XK_Escape);
+    const bool escaped = waitUntil(3000, [&] { return x_->viewable(mainWindow_); });
+    pause(200);
+    results_.check("picker: Esc closes it and changes nothing",
+                   opened && escaped && boxEmpty(125, 60) && boxEmpty(197, 60) &&
+                       readIniSection(work_ / "app" / "config.ini", "rirarevozur").empty());
+    clickMain(290, 69);
+    original = picture1();
+    waitUntil(4000, [&] { return pickerOpen(original); });
+    x_->drag(g_.p2x, g_.p2y, g_.p2x + g_.width, g_.p2y + g_.height);
+    pause(200);
+    x_->click(g_.p2x + g_.width - 175 + 157, g_.p2y + g_.height + 1 + 9);
+    const bool done = waitUntil(3000, [&] { return x_->viewable(mainWindow_); });
+    pause(200);
+    results_.check("picker: OK for picture 2 writes its corner",
+                   done && !boxEmpty(125, 60) && !boxEmpty(197, 60));
+}
+
+void Suite::comparison() {
+    focusGame();
+    const Pixels before2 = picture2();
+    const auto pressed = Clock::now();
+    x_->key(XK_F1);
+    const bool shown = waitUntil(2000, [&] { return overlayShowing(); });
+    const long delay = msSince(pressed);
+    results_.check("F1: the overlay lies exactly over picture 1 showing picture 2's pixels", shown,
+                   "after " + std::to_string(delay) + " ms");
+    results_.check("F1: the overlay shows about 400 ms after the key",
+                   shown && delay >= 300 && delay <= 900, std::to_string(delay) + " ms");
+    results_.check("F1: then it hides again",
+                   waitUntil(1500, [&] { return picture1() == gamePicture1_; }));
+    const auto ini = readIniSection(work_ / "app" / "config.ini", "rirarevozur");
+    auto is = [&](const char* key, int v) {
+        return ini.count(key) && ini.at(key) == std::to_string(v);
+    };
+    results_.check("starting saves config.ini with the six keys",
+                   is("x1", g_.p1x) && is("y1", g_.p1y) && is("x2", g_.p2x) && is("y2", g_.p2y) &&
+                       is("gao", g_.height) && is("kuan", g_.width));
+    std::ofstream(work_ / "game-control") << 3 << "\n";
+    waitUntil(2000, [&] { return !(picture2() == before2); });
+    const Pixels changed = picture2();
+    results_.check("the overlay shows a fresh capture after picture 2 changes",
+                   waitUntil(2500, [&] { return picture1() == changed; }));
+    results_.check("the game keeps the focus", x_->isAncestorOrSelf(g_.window, x_->focus()));
+}
+
+void Suite::clickThrough() {
+    const std::size_t logged = readLines(work_ / "clicks.log").size();
+    waitUntil(2000, [&] { return overlayShowing(); });
+    const int x = g_.p1x + 50, y = g_.p1y + 60;
+    x_->click(x, y);
+    const std::string expected = std::to_string(x) + " " + std::to_string(y) + " 1";
+    const bool received = waitUntil(2000, [&] {
+        const auto lines = readLines(work_ / "clicks.log");
+        for (std::size_t i = logged; i < lines.size(); ++i)
+            if (lines[i] == expected) return true;
+        return false;
+    });
+    results_.check("a click on the shown overlay reaches the game at the same screen point",
+                   received);
+    x_->key(XK_F2);
+    pause(100);
+    bool gone = true;
+    for (int i = 0; i < 12 && gone; ++i, pause(100)) gone = picture1() == gamePicture1_;
+    results_.check("F2 removes the overlay", gone);
+}
+
+void Suite::hotkeyEditing() {
+    const Pixels caption = mainArea(8 + 5, 88 + 3, 123, 20);
+    clickMain(8 + 267 + 23, 88 + 8 + 6);
+    pause(300);
+    clickMain(8 + 64 + 30, 88 + 3 + 10);
+    pause(200);
+    x_->key(XK_a, {XK_Control_L, XK_Shift_L});
+    pause(200);
+    clickMain(8 + 267 + 24, 88 + 8 + 6);
+    const bool saved = waitUntil(2000, [&] {
+        const auto ini = readIniSection(work_ / "app" / "config.ini", "rirarevozur");
+        return ini.count("rjk") && ini.at("rjk") == "65" && ini.count("rjk_") &&
+               ini.at("rjk_") == "3";
+    });
+    results_.check("hotkey editing: config.ini holds rjk=65, rjk_=3", saved);
+    pause(300);
+    results_.check("hotkey editing: the start button shows the new chord",
+                   !(mainArea(8 + 5, 88 + 3, 123, 20) == caption));
+    focusGame();
+    x_->key(XK_F1);
+    bool quiet = true;
+    for (int i = 0; i < 12 && quiet; ++i, pause(100)) quiet = picture1() == gamePicture1_;
+    results_.check("hotkey editing: F1 no longer starts comparison", quiet);
+    x_->key(XK_a, {XK_Control_L, XK_Shift_L});
+    results_.check("hotkey editing: Ctrl+Shift+A starts comparison",
+                   waitUntil(2000, [&] { return overlayShowing(); }));
+    x_->key(XK_F2);
+    pause(500);
+}
+
+void Suite::heldChord() {
+    if (!stopProgram("hotkey editing")) return;
+    const bool grabbed = x_->grabKey(XK_F2, 0);
+    results_.check("another client can hold F2", grabbed);
+    if (!startProgram("with F2 held by another client")) return;
+    focusGame();
+    x_->key(XK_a, {XK_Control_L, XK_Shift_L});
+    const bool started = waitUntil(2000, [&] { return overlayShowing(); });
+    x_->key(XK_F2);
+    pause(300);
+    const bool still = waitUntil(1500, [&] { return overlayShowing(); });
+    results_.check("a held chord: Spotwise runs and pressing it does nothing", started && still);
+    clickMain(8 + 132 + 61, 88 + 3 + 10);
+    pause(100);
+    bool gone = true;
+    for (int i = 0; i < 10 && gone; ++i, pause(100)) gone = picture1() == gamePicture1_;
+    results_.check("the stop button ends comparison", gone);
+    x_->ungrabKey(XK_F2, 0);
+}
+
+void Suite::tooltipAndClose() {
+    const Rect m = main();
+    x_->moveTo(m.x + 125 + 10, m.y + 13 + 10);
+    pause(50);
+    x_->moveTo(m.x + 125 + 14, m.y + 13 + 10);
+    results_.check("hovering a parameter box shows its tooltip", waitUntil(4000, [&] {
+                       return x_->viewableWindowsOfType("_NET_WM_WINDOW_TYPE_TOOLTIP") > 0;
+                   }));
+    x_->moveTo(5, 5);
+    if (!stopProgram("last")) return;
+    const bool free =
+        x_->grabKey(XK_a, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT) && x_->grabKey(XK_F2, 0);
+    results_.check("after closing, both hotkeys are released", free);
+    x_->ungrabKey(XK_a, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT);
+    x_->ungrabKey(XK_F2, 0);
+}
+
+void Suite::noDisplay() {
+    auto env = env_;
+    env["DISPLAY"] = ":" + std::to_string(freeDisplayNumber() + 7);
+    const fs::path log = work_ / "no-display.log";
+    Process p({(work_ / "app" / "spotwise").string()}, env, log.string());
+    const auto code = p.waitFor(5000);
+    const auto lines = readLines(log);
+    results_.check(
+        "without an X11 display: one clear line and a failing exit code",
+        code && *code != 0 && lines.size() == 1 && lines[0].find("X11") != std::string::npos,
+        lines.empty() ? "" : lines[0]);
+}
+
+int Suite::run() {
+    const auto start = Clock::now();
+    const bool up = startServer();
+    results_.check(
+        std::string("the X server") + (wm_ ? ", openbox" : "") + " and the test game start", up);
+    if (up) {
+        firstStart();
+        if (mainWindow_) {
+            picker();
+            comparison();
+            clickThrough();
+            hotkeyEditing();
+            heldChord();
+            tooltipAndClose();
+        }
+        if (!wm_) noDisplay();
+    }
+    app_.stop();
+    gameProcess_.stop();
+    windowManager_.stop();
+    x_.reset();
+    server_.stop();
+    std::printf("INFO suite time %ld ms; work folder %s\n", msSince(start), work_.c_str());
+    if (results_.failed == 0) fs::remove_all(work_);
+    std::printf("%d passed, %d failed\n", results_.passed, results_.failed);
+    return results_.failed == 0 && results_.passed > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path program, game;
+    bool wm = false;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--program") program = argv[i + 1];
+        if (flag == "--game") game = argv[i + 1];
+        if (flag == "--wm") wm = std::string(argv[i + 1]) == "openbox";
+    }
+    if (program.empty() || game.empty()) {
+        std::fprintf(stderr, "usage: %s --program PATH --game PATH [--wm none|openbox]\n", argv[0]);
+        return 2;
+    }
+    return Suite(program, game, wm).run();
+}

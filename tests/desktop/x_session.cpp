@@ -131,7 +131,7 @@ xcb_atom_t XSession::atom(const std::string& name) {
     Reply reply(xcb_intern_atom_reply(
         c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
         nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 std::string XSession::property(xcb_window_t window, xcb_atom_t prop, xcb_atom_t type) {

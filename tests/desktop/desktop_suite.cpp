@@ -2,7 +2,9 @@
 // when asked), the test game and the program, drives them only from outside through XTest and
 // checks the screen pixel by pixel, the clicks the game received and config.ini.
 //
-// Usage: spotwise_desktop_suite --program PATH --game PATH [--wm none|openbox]
+// Usage: spotwise_desktop_suite --program PATH --game PATH [--wm none|openbox] [--demo FOLDER]
+// With --demo it checks nothing: it switches comparison on beside the game and saves screenshots
+// of the blinking overlay (shown and hidden) and of the picker into FOLDER.
 #include <X11/keysym.h>
 #include <unistd.h>
 
@@ -112,6 +114,37 @@ bool uniform(const Pixels& p) {
     return !p.data.empty();
 }
 
+// A 24-bit bottom-up BMP file of the pixels.
+void saveBmp(const Pixels& p, const fs::path& file) {
+    const std::uint32_t stride = (static_cast<std::uint32_t>(p.width) * 3 + 3) & ~3u;
+    const std::uint32_t imageSize = stride * static_cast<std::uint32_t>(p.height);
+    std::vector<std::uint8_t> b(54 + imageSize, 0);
+    auto le32 = [&b](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    le32(2, static_cast<std::uint32_t>(b.size()));
+    le32(10, 54);
+    le32(14, 40);
+    le32(18, static_cast<std::uint32_t>(p.width));
+    le32(22, static_cast<std::uint32_t>(p.height));
+    b[26] = 1;
+    b[28] = 24;
+    le32(34, imageSize);
+    for (int y = 0; y < p.height; ++y) {
+        std::uint8_t* row = b.data() + 54 + stride * static_cast<std::uint32_t>(p.height - 1 - y);
+        for (int x = 0; x < p.width; ++x) {
+            const std::uint32_t v = p.at(x, y);
+            row[3 * x] = static_cast<std::uint8_t>(v);
+            row[3 * x + 1] = static_cast<std::uint8_t>(v >> 8);
+            row[3 * x + 2] = static_cast<std::uint8_t>(v >> 16);
+        }
+    }
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
 int freeDisplayNumber() {
     for (int n = 90 + getpid() % 300;; ++n) {
         if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
@@ -125,6 +158,7 @@ class Suite {
     Suite(fs::path program, fs::path game, bool windowManager)
         : program_(std::move(program)), game_(std::move(game)), wm_(windowManager) {}
     int run();
+    int demo(const fs::path& folder);
 
   private:
     bool startServer();
@@ -457,6 +491,51 @@ void Suite::noDisplay() {
         lines.empty() ? "" : lines[0]);
 }
 
+int Suite::demo(const fs::path& folder) {
+    fs::create_directories(folder);
+    if (!startServer()) {
+        std::printf("the X server or the test game did not start\n");
+        return 1;
+    }
+    // The pictures' places as the picker would store them.
+    {
+        std::ofstream ini(work_ / "app" / "config.ini");
+        ini << "[rirarevozur]\nx1=" << g_.p1x << "\ny1=" << g_.p1y << "\nx2=" << g_.p2x
+            << "\ny2=" << g_.p2y << "\ngao=" << g_.height << "\nkuan=" << g_.width << "\n";
+    }
+    int code = 1;
+    if (startProgram("demo")) {
+        const int w = x_->screenWidth(), h = x_->screenHeight();
+        saveBmp(x_->grab(0, 0, w, h), folder / "1-start.bmp");
+        focusGame();
+        x_->key(XK_F1);
+        if (waitUntil(2000, [&] { return overlayShowing(); }))
+            saveBmp(x_->grab(0, 0, w, h), folder / "2-overlay-shown.bmp");
+        if (waitUntil(1500, [&] { return picture1() == gamePicture1_; }))
+            saveBmp(x_->grab(0, 0, w, h), folder / "3-overlay-hidden.bmp");
+        x_->key(XK_F2);
+        pause(500);
+        clickMain(290, 46);
+        const Pixels original = picture1();
+        waitUntil(4000, [&] { return pickerOpen(original); });
+        x_->drag(g_.p1x, g_.p1y, g_.p1x + g_.width, g_.p1y + g_.height);
+        pause(300);
+        saveBmp(x_->grab(0, 0, w, h), folder / "4-picker.bmp");
+        x_->key(XK_Escape);
+        waitUntil(3000, [&] { return x_->viewable(mainWindow_); });
+        x_->closeWindow(mainWindow_, false);
+        const auto exit = app_.waitFor(5000);
+        code = exit && *exit == 0 ? 0 : 1;
+    }
+    app_.stop();
+    gameProcess_.stop();
+    x_.reset();
+    server_.stop();
+    fs::remove_all(work_);
+    std::printf("screenshots saved in %s\n", fs::absolute(folder).c_str());
+    return code;
+}
+
 int Suite::run() {
     const auto start = Clock::now();
     const bool up = startServer();
@@ -488,17 +567,19 @@ int Suite::run() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path program, game;
+    fs::path program, game, demo;
     bool wm = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--program") program = argv[i + 1];
         if (flag == "--game") game = argv[i + 1];
         if (flag == "--wm") wm = std::string(argv[i + 1]) == "openbox";
+        if (flag == "--demo") demo = argv[i + 1];
     }
     if (program.empty() || game.empty()) {
         std::fprintf(stderr, "usage: %s --program PATH --game PATH [--wm none|openbox]\n", argv[0]);
         return 2;
     }
-    return Suite(program, game, wm).run();
+    Suite suite(program, game, wm);
+    return demo.empty() ? suite.run() : suite.demo(demo);
 }

@@ -17,7 +17,9 @@ class QtTooltipControl : public TooltipControl, public QObject {
     explicit QtTooltipControl(const QtWindowing& windowing);
     ~QtTooltipControl() override;
 
-    std::uint32_t toolRecordSize() const override { return 44; }
+    // The 64-bit record, as on 64-bit Windows; the record is not marshalled here, so any size is
+    // taken.
+    std::uint32_t toolRecordSize() const override { return 64; }
     bool initCommonControls(std::uint32_t, std::uint32_t) override { return true; }
     NativeHandle createTooltipWindow(std::uint32_t style) override;
     bool destroyTooltipWindow(NativeHandle tooltip) override;

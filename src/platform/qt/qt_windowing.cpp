@@ -343,7 +343,10 @@ void QtWindowing::buildControl(OpenWindow& window, const ControlLayout& c) {
             break;
     }
     if (control.widget) {
-        control.widget->setGeometry(c.x, c.y, c.width, c.height);
+        // A status bar spans its window's width, as the system's status bar sizes itself.
+        const int width =
+            c.kind == ControlKind::StatusBar ? std::max(c.width, parent->width()) : c.width;
+        control.widget->setGeometry(c.x, c.y, width, c.height);
         applyLook(control.widget, c);
         if (!c.visible) control.widget->hide();
     }

@@ -3,6 +3,7 @@
 // checks the screen pixel by pixel, the clicks the game received and config.ini.
 //
 // Usage: spotwise_desktop_suite --program PATH --game PATH [--wm none|openbox] [--demo FOLDER]
+//        [--screen WIDTHxHEIGHT]
 // With --demo it checks nothing: it switches comparison on beside the game and saves screenshots
 // of the blinking overlay (shown and hidden) and of the picker into FOLDER.
 #include <X11/keysym.h>
@@ -155,8 +156,11 @@ int freeDisplayNumber() {
 
 class Suite {
   public:
-    Suite(fs::path program, fs::path game, bool windowManager)
-        : program_(std::move(program)), game_(std::move(game)), wm_(windowManager) {}
+    Suite(fs::path program, fs::path game, bool windowManager, std::string screen)
+        : program_(std::move(program)),
+          game_(std::move(game)),
+          wm_(windowManager),
+          screen_(std::move(screen)) {}
     int run();
     int demo(const fs::path& folder);
 
@@ -190,6 +194,7 @@ class Suite {
 
     fs::path program_, game_;
     bool wm_;
+    std::string screen_;
     Results results_;
     fs::path work_;
     std::string display_;
@@ -211,7 +216,7 @@ bool Suite::startServer() {
     const int number = freeDisplayNumber();
     display_ = ":" + std::to_string(number);
     server_ =
-        Process({"Xvfb", display_, "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp"},
+        Process({"Xvfb", display_, "-screen", "0", screen_ + "x24", "-noreset", "-nolisten", "tcp"},
                 {}, (work_ / "xvfb.log").string());
     std::optional<XSession*> session;
     waitUntil(15000, [&] { return (session = XSession::open(display_)).has_value(); });
@@ -251,9 +256,9 @@ bool Suite::startProgram(const std::string& what) {
         return mainWindow_ != 0 && x_->viewable(mainWindow_);
     });
     results_.check(what + ": the main window appears", shown);
-    if (shown)
-        std::printf("INFO start-up until the main window is on the screen: %ld ms\n",
-                    msSince(start));
+    // Painted once the status bar's text is on the screen.
+    if (shown && waitUntil(5000, [&] { return !uniform(mainArea(2, 120, 216, 16)); }))
+        std::printf("INFO start-up to first paint: %ld ms\n", msSince(start));
     pause(300);
     return shown;
 }
@@ -301,10 +306,13 @@ bool Suite::pickerOpen(const Pixels& before) {
 
 void Suite::picker() {
     // Picture 1: drag, nudge right and back, OK.
-    clickMain(290, 46);
     Pixels original = picture1();
-    results_.check("picker: opens on the dimmed snapshot (screen - 50, clamped)",
-                   waitUntil(4000, [&] { return pickerOpen(original); }));
+    const auto opening = Clock::now();
+    clickMain(290, 46);
+    const bool opened1 = waitUntil(4000, [&] { return pickerOpen(original); });
+    if (opened1)
+        std::printf("INFO picker: from the click to the dimmed screen: %ld ms\n", msSince(opening));
+    results_.check("picker: opens on the dimmed snapshot (screen - 50, clamped)", opened1);
     const int L = g_.p1x, T = g_.p1y, R = g_.p1x + g_.width, B = g_.p1y + g_.height;
     x_->drag(L, T, R, B);
     const Pixels full = gamePicture1_;
@@ -470,6 +478,10 @@ void Suite::tooltipAndClose() {
                        return x_->viewableWindowsOfType("_NET_WM_WINDOW_TYPE_TOOLTIP") > 0;
                    }));
     x_->moveTo(5, 5);
+    std::ifstream status("/proc/" + std::to_string(app_.id()) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            std::printf("INFO peak memory of the program: %s\n", line.c_str() + 6);
     if (!stopProgram("last")) return;
     const bool free =
         x_->grabKey(XK_a, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT) && x_->grabKey(XK_F2, 0);
@@ -568,6 +580,7 @@ int Suite::run() {
 
 int main(int argc, char** argv) {
     fs::path program, game, demo;
+    std::string screen = "1280x1024";
     bool wm = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
@@ -575,11 +588,12 @@ int main(int argc, char** argv) {
         if (flag == "--game") game = argv[i + 1];
         if (flag == "--wm") wm = std::string(argv[i + 1]) == "openbox";
         if (flag == "--demo") demo = argv[i + 1];
+        if (flag == "--screen") screen = argv[i + 1];
     }
     if (program.empty() || game.empty()) {
         std::fprintf(stderr, "usage: %s --program PATH --game PATH [--wm none|openbox]\n", argv[0]);
         return 2;
     }
-    Suite suite(program, game, wm);
+    Suite suite(program, game, wm, screen);
     return demo.empty() ? suite.run() : suite.demo(demo);
 }

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds Spotwise (Release) and runs it. With DISPLAY set it runs on your desktop. Without one it
+# runs a demo on its own Xvfb beside the test game: it switches comparison on, saves screenshots
+# of the blinking overlay (shown and hidden) and of the picker into a folder it prints, and ends.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup-debian.sh
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target spotwise spotwise_test_game spotwise_desktop_suite
+program="$build/src/main/spotwise"
+if [ -n "${DISPLAY:-}" ]; then
+    exec "$program"
+fi
+shots="${SPOTWISE_DEMO_DIR:-$PWD/build/demo-screenshots}"
+echo "No DISPLAY: running the demo on its own X server."
+exec "$build/tests/desktop/spotwise_desktop_suite" --program "$program" \
+    --game "$build/tests/desktop/spotwise_test_game" --wm none --demo "$shots"

@@ -78,6 +78,19 @@ void applyLook(QWidget* widget, const ControlLayout& c) {
     if (c.crossCursor) widget->setCursor(Qt::CrossCursor);
 }
 
+// The layouts were measured with another font: a one-line label whose text comes out a few
+// pixels larger than its place is enlarged rather than wrapped onto a line that is cut off.
+void fitLabel(QWidget* widget, const ControlLayout& c) {
+    auto* label = dynamic_cast<QLabel*>(widget);
+    if (!label || (c.kind != ControlKind::Label && c.kind != ControlKind::LinkLabel)) return;
+    const QFontMetrics metrics = label->fontMetrics();
+    const int needed = metrics.horizontalAdvance(label->text()) + 1;
+    if (needed > c.width + c.width / 8 + 4) return;
+    // One line: tall enough for the font, so that an underline is not cut off.
+    label->setWordWrap(false);
+    label->resize(std::max(needed, c.width), std::max(c.height, metrics.height()));
+}
+
 // Key presses of an edit box go to the core first; it may consume them.
 class KeyFilter : public QObject {
   public:
@@ -348,6 +361,7 @@ void QtWindowing::buildControl(OpenWindow& window, const ControlLayout& c) {
             c.kind == ControlKind::StatusBar ? std::max(c.width, parent->width()) : c.width;
         control.widget->setGeometry(c.x, c.y, width, c.height);
         applyLook(control.widget, c);
+        fitLabel(control.widget, c);
         if (!c.visible) control.widget->hide();
     }
     window.controls[c.name] = control;

@@ -18,28 +18,65 @@ struct PixelCase {
 
 TEST(BitmapImageColour, PerPixelFormulas) {
     const PixelCase cases[] = {
-        {"blend blue fully", {10, 20, 30}, [](BitmapImage& i) { i.blendColour(0x0000FF, 1.0f); }, {255, 0, 0}},
-        {"blend default half", {100, 100, 100}, [](BitmapImage& i) { i.blendColour(0); }, {50, 50, 50}},
-        {"blend alpha 2 wraps", {100, 100, 100},
-         [](BitmapImage& i) { i.blendColour(0xC8C8C8, 2.0f); }, {44, 44, 44}},
+        {"blend blue fully",
+         {10, 20, 30},
+         [](BitmapImage& i) { i.blendColour(0x0000FF, 1.0f); },
+         {255, 0, 0}},
+        {"blend default half",
+         {100, 100, 100},
+         [](BitmapImage& i) { i.blendColour(0); },
+         {50, 50, 50}},
+        {"blend alpha 2 wraps",
+         {100, 100, 100},
+         [](BitmapImage& i) { i.blendColour(0xC8C8C8, 2.0f); },
+         {44, 44, 44}},
         {"solarize default", {127, 128, 0}, [](BitmapImage& i) { i.solarize(); }, {128, 128, 255}},
-        {"solarize 0 is 128", {127, 128, 0}, [](BitmapImage& i) { i.solarize(0); }, {128, 128, 255}},
-        {"solarize 300 is 128", {127, 128, 0}, [](BitmapImage& i) { i.solarize(300); }, {128, 128, 255}},
+        {"solarize 0 is 128",
+         {127, 128, 0},
+         [](BitmapImage& i) { i.solarize(0); },
+         {128, 128, 255}},
+        {"solarize 300 is 128",
+         {127, 128, 0},
+         [](BitmapImage& i) { i.solarize(300); },
+         {128, 128, 255}},
         {"solarize 200", {150, 200, 255}, [](BitmapImage& i) { i.solarize(200); }, {105, 200, 255}},
         {"tint green", {255, 255, 255}, [](BitmapImage& i) { i.tintLuminance(2); }, {0, 255, 0}},
         {"tint blue", {200, 100, 50}, [](BitmapImage& i) { i.tintLuminance(1); }, {124, 0, 0}},
-        {"tint 4 changes nothing", {1, 2, 3}, [](BitmapImage& i) { i.tintLuminance(4); }, {1, 2, 3}},
-        {"grey weights the blue byte 0.299", {255, 0, 0}, [](BitmapImage& i) { i.greyscale(); }, {76, 76, 76}},
+        {"tint 4 changes nothing",
+         {1, 2, 3},
+         [](BitmapImage& i) { i.tintLuminance(4); },
+         {1, 2, 3}},
+        {"grey weights the blue byte 0.299",
+         {255, 0, 0},
+         [](BitmapImage& i) { i.greyscale(); },
+         {76, 76, 76}},
         {"grey truncates", {128, 128, 128}, [](BitmapImage& i) { i.greyscale(); }, {127, 127, 127}},
         {"threshold below", {128, 128, 128}, [](BitmapImage& i) { i.threshold(128); }, {0, 0, 0}},
-        {"threshold at", {129, 128, 128}, [](BitmapImage& i) { i.threshold(128); }, {255, 255, 255}},
+        {"threshold at",
+         {129, 128, 128},
+         [](BitmapImage& i) { i.threshold(128); },
+         {255, 255, 255}},
         {"invert", {0, 100, 255}, [](BitmapImage& i) { i.invert(); }, {255, 155, 0}},
-        {"contrast 100", {200, 100, 0}, [](BitmapImage& i) { i.adjustContrast(100); }, {255, 17, 0}},
-        {"contrast -100", {0, 100, 255}, [](BitmapImage& i) { i.adjustContrast(-100); }, {127, 127, 127}},
-        {"contrast huge clamps", {0, 127, 255},
-         [](BitmapImage& i) { i.adjustContrast(2147483647); }, {0, 0, 255}},
-        {"blacken off-white", {255, 254, 255}, [](BitmapImage& i) { i.blackenNonWhite(); }, {0, 0, 0}},
-        {"blacken keeps white", {255, 255, 255}, [](BitmapImage& i) { i.blackenNonWhite(); }, {255, 255, 255}},
+        {"contrast 100",
+         {200, 100, 0},
+         [](BitmapImage& i) { i.adjustContrast(100); },
+         {255, 17, 0}},
+        {"contrast -100",
+         {0, 100, 255},
+         [](BitmapImage& i) { i.adjustContrast(-100); },
+         {127, 127, 127}},
+        {"contrast huge clamps",
+         {0, 127, 255},
+         [](BitmapImage& i) { i.adjustContrast(2147483647); },
+         {0, 0, 255}},
+        {"blacken off-white",
+         {255, 254, 255},
+         [](BitmapImage& i) { i.blackenNonWhite(); },
+         {0, 0, 0}},
+        {"blacken keeps white",
+         {255, 255, 255},
+         [](BitmapImage& i) { i.blackenNonWhite(); },
+         {255, 255, 255}},
     };
     for (const PixelCase& c : cases) {
         ImageHarness h;
@@ -56,9 +93,12 @@ TEST(BitmapImageColour, PerPixelFormulas) {
 
 TEST(BitmapImageColour, ContrastZeroLowersExactlyTheListedBytes) {
     ImageHarness h;
-    h.load(makeBmp(256, 1, [](int x, int) { return Bgr{std::uint8_t(x), std::uint8_t(x), std::uint8_t(x)}; }));
+    h.load(makeBmp(256, 1, [](int x, int) {
+        return Bgr{std::uint8_t(x), std::uint8_t(x), std::uint8_t(x)};
+    }));
     h.image.adjustContrast(0);
-    const std::set<int> lowered = {1, 2, 5, 9, 10, 13, 17, 18, 21, 25, 26, 29, 33, 34, 41, 42, 49, 50, 57, 58};
+    const std::set<int> lowered = {1,  2,  5,  9,  10, 13, 17, 18, 21, 25,
+                                   26, 29, 33, 34, 41, 42, 49, 50, 57, 58};
     for (int v = 0; v < 256; ++v) {
         EXPECT_EQ(h.at(v, 0)[0], v - (lowered.count(v) ? 1 : 0)) << v;
     }

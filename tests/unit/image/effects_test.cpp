@@ -9,7 +9,9 @@ using Operation = std::function<void(BitmapImage&)>;
 
 const Bgr kWhite{255, 255, 255}, kBlack{0, 0, 0};
 
-Bgr grey(int v) { return {std::uint8_t(v), std::uint8_t(v), std::uint8_t(v)}; }
+Bgr grey(int v) {
+    return {std::uint8_t(v), std::uint8_t(v), std::uint8_t(v)};
+}
 
 struct NeighbourCase {
     const char* name;
@@ -22,13 +24,14 @@ TEST(BitmapImageEffects, AgainstTheUpperRightNeighbour) {
     const Operation emboss = [](BitmapImage& i) { i.emboss(); };
     const Operation engrave = [](BitmapImage& i) { i.engrave(); };
     const NeighbourCase cases[] = {
-        {"emboss uniform", emboss, 90, 90, 128},  {"emboss", emboss, 10, 200, 62},
-        {"emboss clamps", emboss, 250, 0, 255},   {"engrave wraps", engrave, 100, 40, 236},
+        {"emboss uniform", emboss, 90, 90, 128}, {"emboss", emboss, 10, 200, 62},
+        {"emboss clamps", emboss, 250, 0, 255},  {"engrave wraps", engrave, 100, 40, 236},
         {"engrave", engrave, 40, 100, 40},
     };
     for (const NeighbourCase& c : cases) {
         ImageHarness h;
-        h.load(makeBmp(2, 2, [&](int x, int y) { return x == 1 && y == 1 ? grey(c.n) : grey(c.v); }));
+        h.load(
+            makeBmp(2, 2, [&](int x, int y) { return x == 1 && y == 1 ? grey(c.n) : grey(c.v); }));
         c.effect(h.image);
         EXPECT_EQ(h.at(0, 0), grey(c.result)) << c.name;
         EXPECT_EQ(h.at(1, 1), grey(c.n)) << c.name;  // top row and right column stay
@@ -38,7 +41,9 @@ TEST(BitmapImageEffects, AgainstTheUpperRightNeighbour) {
 
 TEST(BitmapImageEffects, GradientEdgesWrapPast255) {
     ImageHarness h;
-    h.load(makeBmp(2, 2, [](int x, int y) { return x == 0 && y == 0 ? kWhite : kBlack; })).gradientEdges();
+    h.load(makeBmp(2, 2, [](int x, int y) {
+         return x == 0 && y == 0 ? kWhite : kBlack;
+     })).gradientEdges();
     EXPECT_EQ(h.at(0, 0), grey(104));  // trunc(360.62) = 360
     ImageHarness flat;
     flat.load(uniformBmp(3, 3, grey(77))).gradientEdges();
@@ -48,10 +53,13 @@ TEST(BitmapImageEffects, GradientEdgesWrapPast255) {
 }
 
 TEST(BitmapImageEffects, SharpenTruncatesTowardZeroAndClamps) {
-    const std::tuple<int, int, int> cases[] = {{10, 15, 8}, {15, 10, 17}, {250, 0, 255}, {0, 250, 0}};
+    const std::tuple<int, int, int> cases[] = {
+        {10, 15, 8}, {15, 10, 17}, {250, 0, 255}, {0, 250, 0}};
     for (const auto& [v, d, want] : cases) {
         ImageHarness h;
-        h.load(makeBmp(3, 3, [&](int x, int y) { return x == 0 && y == 0 ? grey(d) : grey(v); })).sharpen();
+        h.load(makeBmp(3, 3, [&](int x, int y) {
+             return x == 0 && y == 0 ? grey(d) : grey(v);
+         })).sharpen();
         EXPECT_EQ(h.at(1, 1), grey(want)) << v << " " << d;
         EXPECT_EQ(h.at(2, 2), grey(v));  // the ring stays
     }
@@ -100,8 +108,9 @@ TEST(BitmapImageEffects, SketchWhitensFlatAreasAndKeepsEdges) {
     // Beside a vertical edge between grey 40 and grey 200 the block differs by 3 x 160: the pixel
     // keeps its colour while 8k is below that (k omitted or out of range counts as 3).
     const auto edge = [](int x, int) { return x < 2 ? grey(40) : grey(200); };
-    for (std::optional<int> k : {std::optional<int>(0), std::optional<int>(), std::optional<int>(255),
-                                 std::optional<int>(-1), std::optional<int>(256)}) {
+    for (std::optional<int> k :
+         {std::optional<int>(0), std::optional<int>(), std::optional<int>(255),
+          std::optional<int>(-1), std::optional<int>(256)}) {
         ImageHarness h;
         h.load(makeBmp(5, 3, edge)).sketch(k);
         const bool keepsEdge = !k || *k < 0 || *k > 255 || *k * 8 < 3 * 160;
@@ -146,7 +155,8 @@ TEST(BitmapImageEffects, AdaptiveThreshold) {
     }
     // A dark dot in a bright area goes black, the area around it white.
     ImageHarness dot;
-    dot.load(makeBmp(32, 32, [](int x, int y) { return x == 10 && y == 12 ? grey(30) : grey(200); }))
+    dot.load(
+           makeBmp(32, 32, [](int x, int y) { return x == 10 && y == 12 ? grey(30) : grey(200); }))
         .adaptiveThreshold();
     EXPECT_EQ(dot.at(10, 12), kBlack);
     EXPECT_EQ(dot.at(11, 12), kWhite);

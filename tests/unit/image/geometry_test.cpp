@@ -14,7 +14,9 @@ std::int32_t field(const Bytes& b, std::size_t at) {
 }
 
 // Every pixel different: blue = x, green = y, red = 7.
-Bgr coordinates(int x, int y) { return {std::uint8_t(x), std::uint8_t(y), 7}; }
+Bgr coordinates(int x, int y) {
+    return {std::uint8_t(x), std::uint8_t(y), 7};
+}
 
 void expectDescribes(const Bytes& file, int w, int h) {
     const int stride = (3 * w + 3) & ~3;
@@ -34,25 +36,45 @@ struct TurnCase {
 TEST(BitmapImageGeometry, QuarterAndHalfTurnsAndMirrors) {
     const TurnCase cases[] = {
         {"clockwise", [](BitmapImage& i) { i.rotateClockwise(); }, true,
-         [](int x, int y) { return std::pair{y, 2 - x}; }},
+         [](int x, int y) {
+             return std::pair{y, 2 - x};
+         }},
         {"counter-clockwise", [](BitmapImage& i) { i.rotateCounterClockwise(); }, true,
-         [](int x, int y) { return std::pair{1 - y, x}; }},
+         [](int x, int y) {
+             return std::pair{1 - y, x};
+         }},
         {"half turn", [](BitmapImage& i) { i.rotateHalfTurn(); }, false,
-         [](int x, int y) { return std::pair{2 - x, 1 - y}; }},
+         [](int x, int y) {
+             return std::pair{2 - x, 1 - y};
+         }},
         {"rotate 90", [](BitmapImage& i) { i.rotate(90); }, true,
-         [](int x, int y) { return std::pair{y, 2 - x}; }},
+         [](int x, int y) {
+             return std::pair{y, 2 - x};
+         }},
         {"rotate -270", [](BitmapImage& i) { i.rotate(-270); }, true,
-         [](int x, int y) { return std::pair{y, 2 - x}; }},
+         [](int x, int y) {
+             return std::pair{y, 2 - x};
+         }},
         {"rotate 450", [](BitmapImage& i) { i.rotate(450); }, true,
-         [](int x, int y) { return std::pair{y, 2 - x}; }},
+         [](int x, int y) {
+             return std::pair{y, 2 - x};
+         }},
         {"rotate -90", [](BitmapImage& i) { i.rotate(-90); }, true,
-         [](int x, int y) { return std::pair{1 - y, x}; }},
+         [](int x, int y) {
+             return std::pair{1 - y, x};
+         }},
         {"rotate 180", [](BitmapImage& i) { i.rotate(180); }, false,
-         [](int x, int y) { return std::pair{2 - x, 1 - y}; }},
+         [](int x, int y) {
+             return std::pair{2 - x, 1 - y};
+         }},
         {"flip vertical", [](BitmapImage& i) { i.flipVertical(); }, false,
-         [](int x, int y) { return std::pair{x, 1 - y}; }},
+         [](int x, int y) {
+             return std::pair{x, 1 - y};
+         }},
         {"flip horizontal", [](BitmapImage& i) { i.flipHorizontal(); }, false,
-         [](int x, int y) { return std::pair{2 - x, y}; }},
+         [](int x, int y) {
+             return std::pair{2 - x, y};
+         }},
     };
     for (const TurnCase& c : cases) {
         ImageHarness h;
@@ -72,7 +94,8 @@ TEST(BitmapImageGeometry, QuarterAndHalfTurnsAndMirrors) {
         const std::uint8_t padding = c.swapsSides ? 0 : 0xAA;
         const int stride = (3 * w + 3) & ~3;
         for (int y = 0; y < hgt; ++y) {
-            for (int i = 3 * w; i < stride; ++i) EXPECT_EQ(out[54 + y * stride + i], padding) << c.name;
+            for (int i = 3 * w; i < stride; ++i)
+                EXPECT_EQ(out[54 + y * stride + i], padding) << c.name;
         }
     }
 }
@@ -111,7 +134,9 @@ TEST(BitmapImageGeometry, RotateTakesTheCentreFromTheSourceCentre) {
 }
 
 // Bottom-left quadrant red, the rest grey: where the red ends up shows the turn's direction.
-Bgr redCorner(int x, int y) { return x < 10 && y < 10 ? Bgr{0, 0, 255} : Bgr{128, 128, 128}; }
+Bgr redCorner(int x, int y) {
+    return x < 10 && y < 10 ? Bgr{0, 0, 255} : Bgr{128, 128, 128};
+}
 
 TEST(BitmapImageGeometry, PositiveAnglesTurnClockwiseLikeTheQuarterTurns) {
     // Clockwise as displayed moves the bottom-left corner to the top-left; stored row 0 is the
@@ -143,8 +168,10 @@ TEST(BitmapImageGeometry, HorizontalShear) {
     pos.load(bmp).shearHorizontal(60);
     ASSERT_EQ(pos.image.width(), 6);
     expectDescribes(pos.bytes(), 6, 2);
-    const std::vector<Bgr> row0 = {coordinates(0, 0), coordinates(1, 0), coordinates(2, 0), pad, white, white};
-    const std::vector<Bgr> row1 = {white, coordinates(0, 1), coordinates(1, 1), coordinates(2, 1), pad, white};
+    const std::vector<Bgr> row0 = {
+        coordinates(0, 0), coordinates(1, 0), coordinates(2, 0), pad, white, white};
+    const std::vector<Bgr> row1 = {
+        white, coordinates(0, 1), coordinates(1, 1), coordinates(2, 1), pad, white};
     for (int x = 0; x < 6; ++x) {
         EXPECT_EQ(pos.at(x, 0), row0[x]) << x;
         EXPECT_EQ(pos.at(x, 1), row1[x]) << x;
@@ -186,7 +213,8 @@ TEST(BitmapImageGeometry, ShearsWithANegativeTangentOrNoFiniteAngleDoNothing) {
         h.image.shearVertical(angle);
         EXPECT_EQ(h.bytes(), bmp) << angle;
     }
-    for (float angle : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (float angle :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         ImageHarness h;
         h.load(bmp).shearHorizontal(angle);
         h.image.shearVertical(angle);
@@ -213,8 +241,10 @@ TEST(BitmapImageGeometry, Scale) {
     EXPECT_EQ(twice.at(5, 1), coordinates(2, 1));
 
     // 100 % (also given as 0 or omitted) rebuilds the same pixels, with zero padding.
-    for (auto [px, py] : {std::pair<std::optional<int>, std::optional<int>>{std::nullopt, std::nullopt},
-                          {0, 0}, {100, 100}}) {
+    for (auto [px, py] :
+         {std::pair<std::optional<int>, std::optional<int>>{std::nullopt, std::nullopt},
+          {0, 0},
+          {100, 100}}) {
         ImageHarness same;
         same.load(makeBmp(7, 3, coordinates)).scale(px, py);
         const Bytes out = same.bytes();
@@ -237,8 +267,12 @@ TEST(BitmapImageGeometry, CropIsInclusiveAndWritesAFreshHeader) {
     ImageHarness h;
     const Bytes bmp = makeBmp(4, 3, coordinates);
     h.load(bmp);
-    for (auto [x1, y1, x2, y2] : {std::array{2, 2, 2, 5}, {1, 0, 0, 1}, {-1, 0, 1, 1}, {0, 0, 4, 1},
-                                  {0, 0, 1, 3}, {-2147483647 - 1, 0, 2147483647, 1}}) {
+    for (auto [x1, y1, x2, y2] : {std::array{2, 2, 2, 5},
+                                  {1, 0, 0, 1},
+                                  {-1, 0, 1, 1},
+                                  {0, 0, 4, 1},
+                                  {0, 0, 1, 3},
+                                  {-2147483647 - 1, 0, 2147483647, 1}}) {
         EXPECT_FALSE(h.image.crop(x1, y1, x2, y2));
         EXPECT_EQ(h.bytes(), bmp);
     }

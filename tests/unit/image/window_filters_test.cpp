@@ -9,16 +9,25 @@ using Operation = std::function<void(BitmapImage&)>;
 
 const Bgr kBlack{0, 0, 0}, kWhite{255, 255, 255};
 
-Bgr spot(int x, int y) { return x == 2 && y == 2 ? kWhite : kBlack; }
+Bgr spot(int x, int y) {
+    return x == 2 && y == 2 ? kWhite : kBlack;
+}
 
 TEST(BitmapImageWindowFilters, PicturesSmallerThanTheWindowAndSizeOneAreUnchanged) {
     const std::pair<const char*, Operation> filters[] = {
-        {"box", [](BitmapImage& i) { i.boxBlur(); }},       {"blur", [](BitmapImage& i) { i.blur(); }},
-        {"gauss3", [](BitmapImage& i) { i.gaussianBlur3(); }}, {"median", [](BitmapImage& i) { i.medianFilter(); }},
-        {"max", [](BitmapImage& i) { i.maxFilter(); }},     {"min", [](BitmapImage& i) { i.minFilter(); }},
+        {"box", [](BitmapImage& i) { i.boxBlur(); }},
+        {"blur", [](BitmapImage& i) { i.blur(); }},
+        {"gauss3", [](BitmapImage& i) { i.gaussianBlur3(); }},
+        {"median", [](BitmapImage& i) { i.medianFilter(); }},
+        {"max", [](BitmapImage& i) { i.maxFilter(); }},
+        {"min", [](BitmapImage& i) { i.minFilter(); }},
     };
-    const Bytes narrow = makeBmp(2, 5, [](int x, int y) { return Bgr{std::uint8_t(40 * x), std::uint8_t(30 * y), 9}; });
-    const Bytes low = makeBmp(5, 2, [](int x, int y) { return Bgr{std::uint8_t(40 * x), std::uint8_t(30 * y), 9}; });
+    const Bytes narrow = makeBmp(2, 5, [](int x, int y) {
+        return Bgr{std::uint8_t(40 * x), std::uint8_t(30 * y), 9};
+    });
+    const Bytes low = makeBmp(5, 2, [](int x, int y) {
+        return Bgr{std::uint8_t(40 * x), std::uint8_t(30 * y), 9};
+    });
     for (const auto& [name, filter] : filters) {
         for (const Bytes* bmp : {&narrow, &low}) {
             ImageHarness h;
@@ -26,7 +35,9 @@ TEST(BitmapImageWindowFilters, PicturesSmallerThanTheWindowAndSizeOneAreUnchange
             EXPECT_EQ(h.bytes(), *bmp) << name;
         }
     }
-    const Bytes four = makeBmp(4, 4, [](int x, int y) { return Bgr{std::uint8_t(60 * x), std::uint8_t(60 * y), 0}; });
+    const Bytes four = makeBmp(4, 4, [](int x, int y) {
+        return Bgr{std::uint8_t(60 * x), std::uint8_t(60 * y), 0};
+    });
     const std::pair<const char*, Operation> identities[] = {
         {"gauss5 on 4 x 4", [](BitmapImage& i) { i.gaussianBlur5(); }},
         {"box 1", [](BitmapImage& i) { i.boxBlur(1); }},
@@ -66,7 +77,8 @@ TEST(BitmapImageWindowFilters, SingleWhitePixelInBlack) {
         const Bytes bmp = makeBmp(5, 5, spot);
         c.filter(h.load(bmp));
         EXPECT_EQ(h.at(2, 2)[0], c.centre) << c.name;
-        for (auto [x, y] : {std::pair{1, 2}, {3, 2}, {2, 1}, {2, 3}}) EXPECT_EQ(h.at(x, y)[0], c.side) << c.name;
+        for (auto [x, y] : {std::pair{1, 2}, {3, 2}, {2, 1}, {2, 3}})
+            EXPECT_EQ(h.at(x, y)[0], c.side) << c.name;
         for (auto [x, y] : {std::pair{1, 1}, {3, 3}, {1, 3}, {3, 1}}) {
             EXPECT_EQ(h.at(x, y)[0], c.diagonal) << c.name;
         }
@@ -84,12 +96,15 @@ TEST(BitmapImageWindowFilters, SingleWhitePixelInBlack) {
 
 TEST(BitmapImageWindowFilters, BoxBlurOfALinearRampKeepsEveryInnerPixel) {
     // The mean of a window over a linear ramp is its centre value, for any window size.
-    const auto ramp = [](int x, int y) { return Bgr{std::uint8_t(x + 10 * y), std::uint8_t(2 * x), 50}; };
+    const auto ramp = [](int x, int y) {
+        return Bgr{std::uint8_t(x + 10 * y), std::uint8_t(2 * x), 50};
+    };
     for (int size : {3, 5, 7}) {
         ImageHarness h;
         h.load(makeBmp(11, 9, ramp)).boxBlur(size);
         for (int y = 0; y < 9; ++y) {
-            for (int x = 0; x < 11; ++x) EXPECT_EQ(h.at(x, y), ramp(x, y)) << size << " " << x << "," << y;
+            for (int x = 0; x < 11; ++x)
+                EXPECT_EQ(h.at(x, y), ramp(x, y)) << size << " " << x << "," << y;
         }
     }
 }

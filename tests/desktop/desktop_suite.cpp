@@ -222,7 +222,18 @@ bool Suite::startServer() {
     waitUntil(15000, [&] { return (session = XSession::open(display_)).has_value(); });
     if (!session) return false;
     x_.reset(*session);
+    // The desktop's default handler for documents, standing in for a browser: it notes what it
+    // was asked to open.
+    fs::create_directories(work_ / "bin");
+    {
+        std::ofstream opener(work_ / "bin" / "xdg-open");
+        opener << "#!/bin/sh\necho \"$@\" >> '" << (work_ / "opened.log").string() << "'\n";
+    }
+    fs::permissions(work_ / "bin" / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
     env_ = {{"DISPLAY", display_},
+            {"PATH", (work_ / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
+            {"TMPDIR", (work_ / "tmp").string()},
             {"XDG_RUNTIME_DIR", (work_ / "run").string()},
             {"HOME", (work_ / "home").string()},
             {"XDG_CONFIG_HOME", (work_ / "home" / ".config").string()},
@@ -244,6 +255,13 @@ bool Suite::startServer() {
     g_ = *readGame(work_ / "game-status");
     gamePicture1_ = picture1();
     fs::copy_file(program_, work_ / "app" / "spotwise", fs::copy_options::overwrite_existing);
+    if (fs::exists(program_.parent_path() / "docs"))
+        fs::copy(program_.parent_path() / "docs", work_ / "app" / "docs",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // A theme of our own, so that its colour can be recognised on the screen.
+    fs::create_directories(work_ / "tmp" / "kavrel");
+    std::ofstream(work_ / "tmp" / "kavrel" / "pixos.she")
+        << "spotwise-theme 1\n[main]\nbackground = #E8F4D8\n";
     return true;
 }
 
@@ -294,6 +312,14 @@ void Suite::firstStart() {
     const Pixels status = mainArea(2, 120, 216, 16);
     results_.check("first start: the status text scrolls",
                    waitUntil(1500, [&] { return !(mainArea(2, 120, 216, 16) == status); }));
+    results_.check("first start: the theme file's background colour is applied",
+                   mainArea(5, 160, 1, 1).data == std::vector<std::uint32_t>{0xE8F4D8});
+    clickMain(280 + 24, 6 + 8);
+    results_.check("the link label opens the bundled user guide", waitUntil(3000, [&] {
+                       const auto opened = readLines(work_ / "opened.log");
+                       return !opened.empty() &&
+                              opened[0].find("/app/docs/user-guide.html") != std::string::npos;
+                   }));
     results_.check("first start: the start and stop buttons carry captions",
                    !uniform(mainArea(8 + 5 + 30, 88 + 3 + 4, 60, 12)) &&
                        !uniform(mainArea(8 + 132 + 30, 88 + 3 + 4, 60, 12)));
@@ -478,11 +504,15 @@ void Suite::tooltipAndClose() {
                        return x_->viewableWindowsOfType("_NET_WM_WINDOW_TYPE_TOOLTIP") > 0;
                    }));
     x_->moveTo(5, 5);
+    // Closed while comparison runs: the overlay goes with the program.
+    focusGame();
+    x_->key(XK_a, {XK_Control_L, XK_Shift_L});
+    waitUntil(2000, [&] { return overlayShowing(); });
     std::ifstream status("/proc/" + std::to_string(app_.id()) + "/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0)
             std::printf("INFO peak memory of the program: %s\n", line.c_str() + 6);
-    if (!stopProgram("last")) return;
+    if (!stopProgram("while comparing")) return;
     const bool free =
         x_->grabKey(XK_a, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT) && x_->grabKey(XK_F2, 0);
     results_.check("after closing, both hotkeys are released", free);

@@ -1,0 +1,105 @@
+#include "scenarios/running_program.h"
+
+namespace spotwise {
+namespace {
+
+using Registration = FakePlatform::HotkeyRegistration;
+
+class Hotkeys : public RunningProgram {
+  protected:
+    NativeHandle mainHandle() const { return fake.windowHandle(windowRef(WindowId::Main)); }
+    void expectRegistered(std::vector<Registration> expected) const {
+        const auto& actual = fake.hotkeyRegistrations();
+        ASSERT_EQ(actual.size(), expected.size());
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_EQ(actual[i].owner, mainHandle());
+            EXPECT_EQ(actual[i].id, expected[i].id);
+            EXPECT_EQ(actual[i].flags, expected[i].flags);
+            EXPECT_EQ(actual[i].keyCode, expected[i].keyCode);
+        }
+    }
+};
+
+TEST_F(Hotkeys, WithoutSettingsTheHotkeysAreF1AndF2) {
+    start();
+    EXPECT_EQ(app.state.startHotkeyId, 33001);
+    EXPECT_EQ(app.state.stopHotkeyId, 33002);
+    expectRegistered({{0, 33001, 0, 112}, {0, 33002, 0, 113}});
+    EXPECT_EQ(text("编辑框1"), "F1");
+    EXPECT_EQ(text("编辑框2"), "F2");
+    EXPECT_EQ(text("按钮4"), gbk("开 [F1]"));
+    EXPECT_EQ(text("按钮5"), gbk("关 [F2]"));
+}
+
+TEST_F(Hotkeys, StoredChordsAreMappedToSystemFlags) {
+    // The Windows-key bit 8 goes to the system unchanged but stays out of the name.
+    env.writeIni("[rirarevozur]\r\nrjk=65\r\nrjk_=3\r\nrjg=x\r\nrjg_=8\r\n");
+    start();
+    expectRegistered({{0, 33001, 6, 65}, {0, 33002, 8, 0}});
+    EXPECT_EQ(app.state.startChord, (HotkeyChord{65, 3, "Ctrl+Shift+A"}));
+    EXPECT_EQ(app.state.stopChord, (HotkeyChord{0, 8, ""}));
+    EXPECT_EQ(text("按钮4"), gbk("开 [Ctrl+Shift+A]"));
+    EXPECT_EQ(text("按钮5"), gbk("关 []"));
+}
+
+TEST_F(Hotkeys, StartAndStopHotkeysRunComparison) {
+    start();
+    setBoxes("300", "200", "100", "150", "500", "150");
+    ASSERT_TRUE(fake.pressHotkey(0, 112));
+    EXPECT_TRUE(fake.isWindowCreated(WindowId::Overlay));
+    EXPECT_EQ(statusPane(), gbk("正在运行中..."));
+    ASSERT_TRUE(fake.pressHotkey(0, 113));
+    EXPECT_FALSE(fake.isWindowCreated(WindowId::Overlay));
+    EXPECT_EQ(statusPane(), gbk("运行完毕..."));
+}
+
+TEST_F(Hotkeys, UnknownIdsDoNothing) {
+    start();
+    const auto raise = [this](EventKind kind, const char* control, std::intptr_t id) {
+        Event e;
+        e.window = WindowId::Main;
+        e.control = control;
+        e.kind = kind;
+        e.param1 = id;
+        app.events.handleEvent(e);
+    };
+    raise(EventKind::Feedback, "标签4", 12345);
+    raise(EventKind::Feedback, "标签4", 0);
+    raise(EventKind::HotkeyPressed, "", 33000);
+    raise(EventKind::HotkeyPressed, "", 33003);  // not handed out yet
+    EXPECT_FALSE(fake.isWindowCreated(WindowId::Overlay));
+    raise(EventKind::HotkeyPressed, "", 33001);
+    EXPECT_TRUE(fake.isWindowCreated(WindowId::Overlay));
+}
+
+TEST_F(Hotkeys, ARefusedChordGetsIdZeroButIsStillShown) {
+    fake.refuseChord(0, 112);
+    start();
+    EXPECT_EQ(app.state.startHotkeyId, 0);
+    EXPECT_EQ(app.state.stopHotkeyId, 33002);
+    EXPECT_EQ(text("按钮4"), gbk("开 [F1]"));
+    // Nothing registered under a refused chord reacts to it.
+    EXPECT_FALSE(fake.pressHotkey(0, 112));
+
+    // The refused registration used its id: one edit cycle gives 33003 and 33004.
+    fake.click(mainRef("标签10"));
+    fake.click(mainRef("标签3"));
+    EXPECT_EQ(app.state.startHotkeyId, 0);
+    EXPECT_EQ(app.state.stopHotkeyId, 33004);
+    expectRegistered({{0, 33004, 0, 113}});
+}
+
+TEST_F(Hotkeys, EqualChordsOnlyStart) {
+    env.writeIni("[rirarevozur]\r\nrjg=112\r\n");
+    start();
+    EXPECT_EQ(app.state.startHotkeyId, 33001);
+    EXPECT_EQ(app.state.stopHotkeyId, 0);
+    EXPECT_EQ(text("按钮5"), gbk("关 [F1]"));
+    fake.pressHotkey(0, 112);
+    EXPECT_TRUE(fake.isWindowCreated(WindowId::Overlay));
+    fake.pressHotkey(0, 112);
+    EXPECT_TRUE(fake.isWindowCreated(WindowId::Overlay));
+}
+
+}  // namespace
+}  // namespace spotwise

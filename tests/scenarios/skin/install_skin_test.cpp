@@ -1,0 +1,62 @@
+#include "skin/install_skin.h"
+
+#include <fstream>
+
+#include "scenarios/running_program.h"
+#include "skin/theme_file.h"
+
+namespace spotwise {
+namespace {
+
+class Skin : public RunningProgram {
+  protected:
+    std::filesystem::path themeFile() const {
+        return fake.fakeFiles().specialFolder(11) / "kavrel" / "pixos.she";
+    }
+    static void write(const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    std::string read(const std::filesystem::path& file) const {
+        const Bytes bytes = fake.fakeFiles().readFileBytes(file);
+        return std::string(bytes.begin(), bytes.end());
+    }
+};
+
+TEST_F(Skin, FirstStartWritesAndAppliesTheDefaultTheme) {
+    start();
+    EXPECT_EQ(read(themeFile()), defaultThemeText());
+    EXPECT_EQ(fake.theme().main.background, 0xF0F0F0u);
+    EXPECT_EQ(fake.theme().picker.background, 0x000000u);
+}
+
+TEST_F(Skin, AChangedThemeIsLeftAloneAndApplied) {
+    const std::string mine = "spotwise-theme 1\n[main]\nbackground = #123456\n";
+    write(themeFile(), mine);
+    start();
+    EXPECT_EQ(read(themeFile()), mine);
+    EXPECT_EQ(fake.theme().main.background, 0x123456u);
+    EXPECT_FALSE(fake.theme().overlay.background);
+}
+
+TEST_F(Skin, ADamagedThemeKeepsTheDefaultLookAndStartUpGoesOn) {
+    const std::string damaged = "\x89PNG not a theme";
+    write(themeFile(), damaged);
+    start();
+    EXPECT_EQ(read(themeFile()), damaged);
+    EXPECT_FALSE(fake.theme().main.background);
+    EXPECT_EQ(fake.caption(WindowId::Main), "Spotwise");
+    EXPECT_EQ(app.state.tooltips->toolCount(), 11);
+}
+
+TEST_F(Skin, ANamedSkinIsAppliedInsteadAndNothingIsWritten) {
+    const std::filesystem::path named = env.programDir() / "我的 theme.she";
+    write(named, "spotwise-theme 1\n[overlay]\nbackground = #00FF00\n");
+    const std::u8string u8 = named.u8string();
+    installSkin(app, gbk(std::string_view(reinterpret_cast<const char*>(u8.data()), u8.size())));
+    EXPECT_EQ(fake.theme().overlay.background, 0x00FF00u);
+    EXPECT_FALSE(fake.fakeFiles().fileExists(themeFile()));
+}
+
+}  // namespace
+}  // namespace spotwise

@@ -7,7 +7,7 @@ namespace {
 using Opening = PickerScenario;
 
 TEST_F(Opening, IsRefusedWhileComparisonRuns) {
-    ASSERT_TRUE(fake().click(mainControl("按钮4")));
+    fake().loadWindow(WindowId::Overlay, false);
     ASSERT_TRUE(fake().isWindowCreated(WindowId::Overlay));
     for (const char* button : {"按钮1", "按钮3"}) {
         // No modal script is queued: a picker that opened would stay open and fail the test.
@@ -51,16 +51,16 @@ TEST_F(Opening, CoversTheScreenWithTheDimmedSnapshotAndOkAtOnceStoresZeros) {
 }
 
 TEST_F(Opening, EveryWayOutStoresNothingAndShowsTheMainWindow) {
-    const std::vector<std::function<void(PickerScenario&)>> ways = {
-        [](PickerScenario& t) { EXPECT_TRUE(t.fake().pressEsc(WindowId::Picker)); },
-        [](PickerScenario& t) { t.clickButton("按钮2"); },
-        [](PickerScenario& t) { t.chooseFromPopup("菜单_退出"); },
+    const std::vector<std::function<void()>> ways = {
+        [this] { EXPECT_TRUE(fake().pressEsc(WindowId::Picker)); },
+        [this] { clickButton("按钮2"); },
+        [this] { chooseFromPopup("菜单_退出"); },
     };
     for (std::size_t i = 0; i < ways.size(); ++i) {
         SCOPED_TRACE(i);
         pick(2, [&] {
             drag({100 + static_cast<int>(i), 50}, {300, 200});
-            ways[i](*this);
+            ways[i]();
         });
         EXPECT_TRUE(fake().isVisible(windowRef(WindowId::Main)));
         EXPECT_EQ(boxes(), std::vector<std::string>(6, ""));

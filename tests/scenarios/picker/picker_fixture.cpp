@@ -1,12 +1,17 @@
 #include "picker_fixture.h"
 
-#include "app/program.h"
+#include "image/bitmap_image.h"
+#include "picker/picker.h"
 
 namespace spotwise {
 
 PickerScenario::PickerScenario() {
     fake().setScreen(kScreenWidth, kScreenHeight, desktop);
-    startProgram(app);
+    // The main window with the picker's handlers; the shared start-up replaces this.
+    state().pickerImage = std::make_unique<BitmapImage>(env.platform().imageServices());
+    bindPickerHandlers(app);
+    fake().setEventSink(&app.events);
+    fake().loadWindow(WindowId::Main, false);
 }
 
 void PickerScenario::pick(int target, std::function<void()> script) {
@@ -33,7 +38,8 @@ void PickerScenario::chooseFromPopup(const char* item, Point at) {
 
 std::vector<std::string> PickerScenario::boxes() {
     std::vector<std::string> texts;
-    for (const char* name : {"编辑框_k", "编辑框_g", "编辑框_X1", "编辑框_y1", "编辑框_x2", "编辑框_y2"})
+    for (const char* name :
+         {"编辑框_k", "编辑框_g", "编辑框_X1", "编辑框_y1", "编辑框_x2", "编辑框_y2"})
         texts.push_back(env.utf8(fake().controlText(mainControl(name))));
     return texts;
 }

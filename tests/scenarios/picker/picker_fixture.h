@@ -39,7 +39,7 @@ constexpr std::uint32_t kOutlineShown = rgb(50, 50, 50);  // the black outline, 
 constexpr std::uint32_t kOutlineDrawn = rgb(0, 0, 0);
 
 class PickerScenario : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kScreenWidth = 640;
     static constexpr int kScreenHeight = 480;
 
@@ -77,12 +77,12 @@ protected:
 
 // Forwards every event to the program and records the main window's box changes in order.
 class BoxChangeRecorder : public EventSink {
-public:
+  public:
     BoxChangeRecorder(FakeEnvironment& env, EventSink& program) : env_(env), program_(program) {}
     bool handleEvent(const Event& event) override;
     std::vector<std::pair<std::string, std::string>> changes;  // control, new text (UTF-8)
 
-private:
+  private:
     FakeEnvironment& env_;
     EventSink& program_;
 };

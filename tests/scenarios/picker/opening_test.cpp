@@ -7,7 +7,7 @@ namespace {
 using Opening = PickerScenario;
 
 TEST_F(Opening, IsRefusedWhileComparisonRuns) {
-    fake().loadWindow(WindowId::Overlay, false);
+    ASSERT_TRUE(fake().click(mainControl("按钮4")));
     ASSERT_TRUE(fake().isWindowCreated(WindowId::Overlay));
     for (const char* button : {"按钮1", "按钮3"}) {
         // No modal script is queued: a picker that opened would stay open and fail the test.

@@ -1,17 +1,12 @@
 #include "picker_fixture.h"
 
-#include "image/bitmap_image.h"
-#include "picker/picker.h"
+#include "app/program.h"
 
 namespace spotwise {
 
 PickerScenario::PickerScenario() {
     fake().setScreen(kScreenWidth, kScreenHeight, desktop);
-    // The main window with the picker's handlers; the shared start-up replaces this.
-    state().pickerImage = std::make_unique<BitmapImage>(env.platform().imageServices());
-    bindPickerHandlers(app);
-    fake().setEventSink(&app.events);
-    fake().loadWindow(WindowId::Main, false);
+    startProgram(app);
 }
 
 void PickerScenario::pick(int target, std::function<void()> script) {

@@ -7,6 +7,8 @@
 // With --demo it checks nothing: it switches comparison on beside the game and saves screenshots
 // of the blinking overlay (shown and hidden) and of the picker into FOLDER.
 #include <X11/keysym.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -191,6 +193,7 @@ class Suite {
     void heldChord();
     void tooltipAndClose();
     void noDisplay();
+    void installedCopy();
 
     fs::path program_, game_;
     bool wm_;
@@ -578,6 +581,52 @@ int Suite::demo(const fs::path& folder) {
     return code;
 }
 
+// A copy in a folder the user cannot write to (as under /usr) keeps its settings in
+// $XDG_CONFIG_HOME/spotwise. Needs root, to run the copy as another user.
+void Suite::installedCopy() {
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !nobody || access("/usr/sbin/runuser", X_OK) != 0) {
+        std::printf("INFO skipped the read-only copy: needs root and runuser\n");
+        return;
+    }
+    fs::permissions(work_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    const fs::path installed = work_ / "installed";
+    fs::create_directories(installed);
+    fs::copy_file(work_ / "app" / "spotwise", installed / "spotwise");
+    const fs::path user = work_ / "user";
+    fs::create_directories(user / "run");
+    fs::create_directories(user / "config");
+    fs::create_directories(user / "tmp");
+    for (const fs::path& p : {user, user / "run", user / "config", user / "tmp"})
+        if (chown(p.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return;
+    fs::permissions(user / "run", fs::perms::owner_all, fs::perm_options::replace);
+    auto env = env_;
+    env["XDG_RUNTIME_DIR"] = (user / "run").string();
+    env["XDG_CONFIG_HOME"] = (user / "config").string();
+    env["TMPDIR"] = (user / "tmp").string();
+    app_ = Process({"runuser", "-u", "nobody", "--", (installed / "spotwise").string()}, env,
+                   (work_ / "installed.log").string());
+    const bool shown = waitUntil(10000, [&] {
+        mainWindow_ = x_->findWindow("Spotwise");
+        return mainWindow_ != 0 && x_->viewable(mainWindow_);
+    });
+    pause(300);
+    // Opening and closing the hotkey panel saves the chords.
+    clickMain(8 + 267 + 23, 88 + 8 + 6);
+    pause(300);
+    clickMain(8 + 267 + 24, 88 + 8 + 6);
+    const fs::path expected = user / "config" / "spotwise" / "config.ini";
+    const bool saved = waitUntil(3000, [&] {
+        const auto ini = readIniSection(expected, "rirarevozur");
+        return ini.count("rjk") && ini.at("rjk") == "112";
+    });
+    results_.check("a copy in a read-only folder keeps its settings in $XDG_CONFIG_HOME/spotwise",
+                   shown && saved && !fs::exists(installed / "config.ini"));
+    x_->closeWindow(mainWindow_, wm_);
+    app_.waitFor(5000);
+}
+
 int Suite::run() {
     const auto start = Clock::now();
     const bool up = startServer();
@@ -593,7 +642,10 @@ int Suite::run() {
             heldChord();
             tooltipAndClose();
         }
-        if (!wm_) noDisplay();
+        if (!wm_) {
+            noDisplay();
+            installedCopy();
+        }
     }
     app_.stop();
     gameProcess_.stop();

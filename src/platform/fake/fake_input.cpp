@@ -101,21 +101,6 @@ void FakePlatform::rightRelease(const ControlRef& ref, int x, int y) {
     mouseEvent(ref, EventKind::RightReleased, x, y);
 }
 
-bool FakePlatform::pressHotkey(unsigned systemFlags, int keyCode) {
-    for (const HotkeyRegistration& r : hotkeys_) {
-        if ((r.flags & 0xF) != (systemFlags & 0xF) || r.keyCode != keyCode) continue;
-        for (const auto& [id, w] : windows_) {
-            if (w->handle != r.owner) continue;
-            Event e{id, {}, EventKind::HotkeyPressed};
-            e.param1 = r.id;
-            raise(e);
-            return true;
-        }
-        return false;
-    }
-    return false;
-}
-
 bool FakePlatform::pressEsc(WindowId id) {
     const Window* w = window(id);
     if (!w || !w->layout->escCloses || !acceptsInput(windowRef(id))) return false;

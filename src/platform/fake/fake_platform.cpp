@@ -41,7 +41,8 @@ FakePlatform::FakePlatform(const TextConversion& text, std::filesystem::path roo
     : text_(text),
       files_(std::move(root)),
       tooltips_([this](NativeHandle h) { return h != 0 && windowHandleExists(h); },
-                [this](NativeHandle h) { return clientSizeOf(h); }, [this] { return newHandle(); }) {}
+                [this](NativeHandle h) { return clientSizeOf(h); },
+                [this] { return newHandle(); }) {}
 
 FakePlatform::~FakePlatform() = default;
 
@@ -340,26 +341,6 @@ Point FakePlatform::screenOrigin(const ControlRef& ref) const {
         name = it->second.layout->parent;
     }
     return origin;
-}
-
-void FakePlatform::refuseChord(unsigned systemFlags, int keyCode) {
-    refused_.emplace_back(systemFlags & 0xF, keyCode);
-}
-
-bool FakePlatform::registerHotkey(NativeHandle owner, int id, unsigned systemFlags, int keyCode) {
-    const unsigned flags = systemFlags & 0xF;
-    if (std::find(refused_.begin(), refused_.end(), std::make_pair(flags, keyCode)) !=
-        refused_.end())
-        return false;
-    for (const HotkeyRegistration& r : hotkeys_)
-        if ((r.flags & 0xF) == flags && r.keyCode == keyCode) return false;
-    hotkeys_.push_back(HotkeyRegistration{owner, id, systemFlags, keyCode});
-    return true;
-}
-
-void FakePlatform::unregisterHotkey(NativeHandle owner, int id) {
-    std::erase_if(hotkeys_,
-                  [&](const HotkeyRegistration& r) { return r.owner == owner && r.id == id; });
 }
 
 }  // namespace spotwise

@@ -11,7 +11,7 @@ packages=(
     libxtst-dev libxext-dev
     xvfb x11-utils xdotool openbox fonts-wqy-zenhei imagemagick
     clang libclang-rt-14-dev
-    mingw-w64 wine64 wine locales
+    mingw-w64 libz-mingw-w64-dev wine64 wine locales
 )
 missing=()
 for p in "${packages[@]}"; do

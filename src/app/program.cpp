@@ -26,7 +26,12 @@ void startProgram(App& app) {
 int runProgram(Platform& platform) {
     App app(platform);
     startProgram(app);
-    return platform.windowing.runEventLoop();
+    const int exitCode = platform.windowing.runEventLoop();
+    // The state and the handlers end with this function: nothing the backend does afterwards
+    // (a teardown it had not run, an event of a window it tears down) may reach them.
+    platform.windowing.setTeardown({});
+    platform.windowing.setEventSink(nullptr);
+    return exitCode;
 }
 
 }  // namespace spotwise

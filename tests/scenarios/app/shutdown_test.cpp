@@ -38,5 +38,16 @@ TEST_F(Shutdown, ClosingDuringComparisonTakesTheOverlayAlong) {
     EXPECT_EQ(fake.teardownRuns(), 1);
 }
 
+TEST_F(Shutdown, AfterRunProgramReturnsNoEventReachesTheGoneProgram) {
+    // The fake's event loop returns at once, so the program's state is gone right away.
+    EXPECT_EQ(runProgram(env.platform()), 0);
+    EXPECT_TRUE(fake.isWindowCreated(WindowId::Main));
+    fake.click(mainRef("按钮4"));
+    fake.advance(1000);
+    fake.closeBox(WindowId::Main);
+    EXPECT_FALSE(fake.isWindowCreated(WindowId::Overlay));
+    EXPECT_EQ(fake.teardownRuns(), 0);
+}
+
 }  // namespace
 }  // namespace spotwise

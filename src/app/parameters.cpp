@@ -14,8 +14,8 @@ std::int32_t boxValue(App& app, const ControlRef& box) {
     return textToInt(app.win().controlText(box));
 }
 
-// Sizes of up to 2000 are added to coordinates that may be anything a settings file held;
-// wrapping like the 32-bit arithmetic it stands for, without overflowing a signed int.
+// Box values can be anything a settings file held; the edges wrap like 32-bit arithmetic
+// instead of overflowing.
 std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }

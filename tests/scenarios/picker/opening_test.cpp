@@ -102,5 +102,13 @@ TEST_F(Opening, ALaterOpeningStartsCleanOnAFreshSnapshotAndKeepsTheSelection) {
     EXPECT_EQ(boxes(), (std::vector<std::string>{"10", "10", "", "", "10", "10"}));
 }
 
+TEST_F(Opening, ProgramEndingDuringTheSetUpWaitLeavesTheReleasedStateAlone) {
+    fake().post(50, [this] { fake().endProgram(0); });
+    EXPECT_TRUE(fake().click(mainControl("按钮1")));
+    EXPECT_TRUE(fake().ended());
+    EXPECT_EQ(fake().teardownRuns(), 1);
+    EXPECT_FALSE(fake().isWindowCreated(WindowId::Picker));
+}
+
 }  // namespace
 }  // namespace spotwise

@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
     // them too.
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    for (const char* scaling :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_USE_PHYSICAL_DPI"})
+        qunsetenv(scaling);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font = QApplication::font();

@@ -392,10 +392,14 @@ void Suite::picker() {
     waitUntil(4000, [&] { return pickerOpen(original); });
     x_->drag(g_.p2x, g_.p2y, g_.p2x + g_.width, g_.p2y + g_.height);
     pause(200);
-    x_->click(g_.p2x + g_.width - 175 + 157, g_.p2y + g_.height + 1 + 9);
+    // OK from the popup menu this time: its first item, just below and right of the cursor.
+    const int menuX = g_.p2x + 60, menuY = g_.p2y + 60;
+    x_->click(menuX, menuY, 3);
+    pause(400);
+    x_->click(menuX + 3 + 25, menuY + 3 + 10);
     const bool done = waitUntil(3000, [&] { return x_->viewable(mainWindow_); });
     pause(200);
-    results_.check("picker: OK for picture 2 writes its corner",
+    results_.check("picker: OK from the popup menu writes picture 2's corner",
                    done && !boxEmpty(125, 60) && !boxEmpty(197, 60));
 }
 
@@ -425,6 +429,19 @@ void Suite::comparison() {
     results_.check("the overlay shows a fresh capture after picture 2 changes",
                    waitUntil(2500, [&] { return picture1() == changed; }));
     results_.check("the game keeps the focus", x_->isAncestorOrSelf(g_.window, x_->focus()));
+
+    // The up-down arrows of 编辑框_x2 while comparison runs: the value is applied and saved at
+    // once.
+    auto savedX2 = [&] {
+        const auto values = readIniSection(work_ / "app" / "config.ini", "rirarevozur");
+        return values.count("x2") ? values.at("x2") : std::string();
+    };
+    clickMain(125 + 33 + 8, 60 + 5);
+    const bool up = waitUntil(2000, [&] { return savedX2() == std::to_string(g_.p2x + 1); });
+    clickMain(125 + 33 + 8, 60 + 15);
+    const bool down = waitUntil(2000, [&] { return savedX2() == std::to_string(g_.p2x); });
+    results_.check("the up-down arrows change a box, and comparison saves it at once", up && down,
+                   "x2=" + savedX2());
 }
 
 void Suite::clickThrough() {

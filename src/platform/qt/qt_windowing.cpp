@@ -15,13 +15,13 @@
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
-#include <charconv>
 
 #include "platform/qt/gbk_qt.h"
 #include "platform/qt/picture_image.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_screen.h"
 #include "platform/qt/virtual_keys.h"
+#include "text/text_to_int.h"
 
 namespace spotwise {
 namespace {
@@ -125,12 +125,6 @@ Qt::WindowFlags windowFlags(const WindowLayout& layout) {
     }
     if (layout.topmost) flags |= Qt::WindowStaysOnTopHint;
     return flags;
-}
-
-int parseNumber(const std::string& text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
 }
 
 }  // namespace
@@ -415,9 +409,11 @@ bool QtWindowing::handleEditKey(WindowId window, const std::string& name, QKeyEv
 void QtWindowing::stepUpDown(WindowId window, const std::string& name, int step) {
     const Control* c = findControl({window, name});
     if (!c) return;
-    const int value = std::clamp(parseNumber(controlText({window, name})) + step,
-                                 c->layout->upDownMin, c->layout->upDownMax);
-    setControlText({window, name}, std::to_string(value));
+    // The box's number read by the program's own rule; a box without one counts as 0.
+    const std::int64_t current = textToInt(controlText({window, name}));
+    const auto value = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(current + step, c->layout->upDownMin, c->layout->upDownMax));
+    setControlText({window, name}, intToText(value));
 }
 
 void QtWindowing::requestClose(WindowId window) {

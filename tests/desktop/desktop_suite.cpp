@@ -387,6 +387,11 @@ void Suite::heldChord() {
     bool gone = true;
     for (int i = 0; i < 10 && gone; ++i, pause(100)) gone = picture1() == gamePicture1_;
     results_.check("the stop button ends comparison", gone);
+    // Only the plain F2 was held: the Caps Lock and Num Lock forms that Spotwise did get must have
+    // been given back when the chord was refused.
+    const bool lockFree = x_->grabKey(XK_F2, XCB_MOD_MASK_LOCK);
+    results_.check("a refused chord leaves none of its lock variants grabbed", lockFree);
+    x_->ungrabKey(XK_F2, XCB_MOD_MASK_LOCK);
     x_->ungrabKey(XK_F2, 0);
 }
 

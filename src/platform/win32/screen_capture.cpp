@@ -1,0 +1,71 @@
+#include "platform/win32/screen_capture.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "platform/picture_bytes.h"
+#include "platform/win32/library_function.h"
+
+namespace spotwise::win32 {
+namespace {
+
+// With desktop composition a window's fresh GDI drawing reaches the screen at the next
+// composition; waiting for it lets a capture see what the program has just drawn.
+void waitForComposition() {
+    GdiFlush();
+    using DwmFlushFn = HRESULT(WINAPI*)();
+    static const auto dwmFlush = resolveAs<DwmFlushFn>(L"dwmapi.dll", "DwmFlush");
+    if (dwmFlush) dwmFlush();
+}
+
+}  // namespace
+
+Size ScreenCapture::screenSize() const {
+    return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+Bytes ScreenCapture::snapshotScreen() {
+    const Size s = screenSize();
+    return captureScreenRect(ScreenRect{0, 0, s.width, s.height});
+}
+
+Bytes ScreenCapture::captureScreenRect(const ScreenRect& rect) {
+    const std::optional<ScreenRect> area = clipToScreen(rect, screenSize());
+    if (!area) return {};
+    const int width = area->right - area->left;
+    const int height = area->bottom - area->top;
+    Bytes picture = makePictureBytes(width, height);
+    if (picture.empty()) return {};
+
+    // A bottom-up 24-bit DIB has exactly the row layout of picture bytes.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    waitForComposition();
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = false;
+    if (dib && bits) {
+        HGDIOBJ old = SelectObject(memory, dib);
+        ok = BitBlt(memory, 0, 0, width, height, screen, area->left, area->top,
+                    SRCCOPY | CAPTUREBLT) != FALSE;
+        GdiFlush();
+        SelectObject(memory, old);
+        if (ok)
+            std::memcpy(picture.data() + kPictureHeaderSize, bits,
+                        pictureRowStride(width) * static_cast<std::size_t>(height));
+    }
+    if (dib) DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ok ? picture : Bytes{};
+}
+
+}  // namespace spotwise::win32

@@ -1,0 +1,15 @@
+// The primary screen: its size and captures of it as picture bytes, through GDI.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace spotwise::win32 {
+
+class ScreenCapture final : public Screen {
+public:
+    Size screenSize() const override;
+    Bytes snapshotScreen() override;
+    Bytes captureScreenRect(const ScreenRect& rect) override;
+};
+
+}  // namespace spotwise::win32

@@ -22,7 +22,7 @@ start_xvfb() {
     local n
     for n in $(seq 140 199); do
         [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >"$state/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp </dev/null >"$state/xvfb.log" 2>&1 &
         local pid=$!
         local i
         for i in $(seq 1 100); do
@@ -45,12 +45,17 @@ start)
     "$0" stop "$state" >/dev/null 2>&1
     start_xvfb || exit 1
     export DISPLAY=$(cat "$state/display")
+    # Everything that stays running gets its output away from ours: ctest waits for every process
+    # that holds the test's output open.
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        wineboot -i >"$state/wineboot.log" 2>&1 || { cat "$state/wineboot.log"; exit 1; }
+        wineboot -i </dev/null >"$state/wineboot.log" 2>&1 || { cat "$state/wineboot.log"; exit 1; }
     fi
+    # A crashing test must end with a backtrace in its log, not wait behind Wine's crash dialog.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        </dev/null >>"$state/services.log" 2>&1
     # A persistent server: the tests start many short programs one after the other.
-    wineserver -p
-    wine cmd /c exit 0 >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit 0 </dev/null >"$state/services.log" 2>&1
     echo "Wine ready on $DISPLAY"
     ;;
 run)

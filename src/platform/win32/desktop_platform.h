@@ -11,7 +11,7 @@
 namespace spotwise::win32 {
 
 class DesktopPlatform {
-public:
+  public:
     explicit DesktopPlatform(HINSTANCE instance);
     ~DesktopPlatform();
     DesktopPlatform(const DesktopPlatform&) = delete;
@@ -19,7 +19,7 @@ public:
 
     Platform& platform() { return *platform_; }
 
-private:
+  private:
     struct Services;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Platform> platform_;

@@ -16,7 +16,7 @@ void drawBitmap(HDC dc, HBITMAP bitmap, int x, int y);
 
 // A drawable picture for the canvas; owns its bitmap.
 class BitmapPicture final : public DrawablePicture {
-public:
+  public:
     explicit BitmapPicture(HBITMAP bitmap) : bitmap_(bitmap) {}
     ~BitmapPicture() override { DeleteObject(bitmap_); }
     BitmapPicture(const BitmapPicture&) = delete;
@@ -24,7 +24,7 @@ public:
     Size size() const override { return bitmapSize(bitmap_); }
     HBITMAP bitmap() const { return bitmap_; }
 
-private:
+  private:
     HBITMAP bitmap_;
 };
 

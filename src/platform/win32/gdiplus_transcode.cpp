@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/win32/gdi_bmp_decode.h"
 #include "platform/win32/library_function.h"
 
 namespace spotwise::win32 {
@@ -23,6 +24,11 @@ using ShutdownFn = void(WINAPI*)(ULONG_PTR);
 using CreateFromStreamFn = int(WINAPI*)(IStream*, void**);
 using SaveToStreamFn = int(WINAPI*)(void*, IStream*, const CLSID*, const void*);
 using DisposeFn = int(WINAPI*)(void*);
+using PixelFormatFn = int(WINAPI*)(void*, INT*);
+using DimensionFn = int(WINAPI*)(void*, UINT*);
+using CloneAreaFn = int(WINAPI*)(INT, INT, INT, INT, INT, void*, void**);
+
+constexpr INT kPixelFormat24bppRGB = 0x00021808;
 
 struct Gdiplus {
     StartupFn startup = resolveAs<StartupFn>(L"gdiplus.dll", "GdiplusStartup");
@@ -32,8 +38,13 @@ struct Gdiplus {
     SaveToStreamFn saveToStream =
         resolveAs<SaveToStreamFn>(L"gdiplus.dll", "GdipSaveImageToStream");
     DisposeFn dispose = resolveAs<DisposeFn>(L"gdiplus.dll", "GdipDisposeImage");
+    PixelFormatFn pixelFormat = resolveAs<PixelFormatFn>(L"gdiplus.dll", "GdipGetImagePixelFormat");
+    DimensionFn width = resolveAs<DimensionFn>(L"gdiplus.dll", "GdipGetImageWidth");
+    DimensionFn height = resolveAs<DimensionFn>(L"gdiplus.dll", "GdipGetImageHeight");
+    CloneAreaFn cloneArea = resolveAs<CloneAreaFn>(L"gdiplus.dll", "GdipCloneBitmapAreaI");
     bool complete() const {
-        return startup && shutdown && createFromStream && saveToStream && dispose;
+        return startup && shutdown && createFromStream && saveToStream && dispose && pixelFormat &&
+               width && height && cloneArea;
     }
 };
 
@@ -82,16 +93,37 @@ Bytes streamContents(IStream* stream) {
     return out;
 }
 
+// BMP output is always 24 bits per pixel, as the codecs of the other platforms write it: GDI+
+// would keep the source's depth (1, 4, 8, 16 or 32 bits), and every reader of picture bytes
+// expects 24.
+void* asTwentyFourBit(const Gdiplus& g, void* image) {
+    INT format = 0;
+    UINT width = 0;
+    UINT height = 0;
+    if (g.pixelFormat(image, &format) != 0 || format == kPixelFormat24bppRGB) return image;
+    if (g.width(image, &width) != 0 || g.height(image, &height) != 0) return image;
+    void* converted = nullptr;
+    if (g.cloneArea(0, 0, static_cast<INT>(width), static_cast<INT>(height), kPixelFormat24bppRGB,
+                    image, &converted) != 0 ||
+        !converted)
+        return image;
+    g.dispose(image);
+    return converted;
+}
+
 }  // namespace
 
-Bytes gdiplusTranscode(const Bytes& bytes, int encoder) {
-    if (bytes.empty() || encoder < 1 || encoder > 5) return {};
+Bytes gdiplusTranscode(const Bytes& input, int encoder) {
+    if (input.empty() || encoder < 1 || encoder > 5) return {};
+    // BMP files reach GDI+ as plain 24-bit files read by GDI (see gdi_bmp_decode.h).
+    const std::optional<Bytes> plainBmp = gdiDecodeBmp(input);
+    const Bytes& bytes = plainBmp ? *plainBmp : input;
     const Gdiplus& g = gdiplus();
     if (!g.complete()) return {};
 
-    StartupInput input;
+    StartupInput startupInput;
     ULONG_PTR token = 0;
-    if (g.startup(&token, &input, nullptr) != 0) return {};
+    if (g.startup(&token, &startupInput, nullptr) != 0) return {};
     CLSID encoderId{};
     CLSIDFromString(kEncoderClassIds[encoder - 1], &encoderId);
 
@@ -100,6 +132,7 @@ Bytes gdiplusTranscode(const Bytes& bytes, int encoder) {
     if (in) {
         void* image = nullptr;
         if (g.createFromStream(in, &image) == 0 && image) {
+            if (encoder == 1) image = asTwentyFourBit(g, image);
             IStream* result = nullptr;
             if (SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &result))) {
                 if (g.saveToStream(image, result, &encoderId, nullptr) == 0)

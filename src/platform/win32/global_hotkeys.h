@@ -7,7 +7,7 @@
 namespace spotwise::win32 {
 
 class GlobalHotkeys final : public Hotkeys {
-public:
+  public:
     bool registerHotkey(NativeHandle owner, int id, unsigned systemFlags, int keyCode) override;
     void unregisterHotkey(NativeHandle owner, int id) override;
 };

@@ -23,6 +23,11 @@ bool isBlankName(const std::string& name) {
     return true;
 }
 
+// A line break would split the entry into lines the service reads differently.
+bool isWritableLine(const std::string& text) {
+    return text.find_first_of("\r\n") == std::string::npos;
+}
+
 std::filesystem::path withoutTrailingSeparator(std::wstring dir) {
     while (dir.size() > 3 && (dir.back() == L'\\' || dir.back() == L'/')) dir.pop_back();
     return std::filesystem::path(dir);
@@ -109,9 +114,18 @@ class Win32Files final : public Files {
     bool writeIniValue(const std::filesystem::path& file, const std::string& section,
                        const std::string& key, const std::string& value) override {
         if (file.empty() || isBlankName(section) || isBlankName(key)) return false;
-        return WritePrivateProfileStringW(
-                   win32::gbkToWide(section).c_str(), win32::gbkToWide(key).c_str(),
-                   win32::gbkToWide(value).c_str(), absoluteIniPath(file).c_str()) != FALSE;
+        if (!isWritableLine(section) || !isWritableLine(key) || !isWritableLine(value) ||
+            section.find(']') != std::string::npos || key.find('=') != std::string::npos)
+            return false;
+        // The service itself refuses a read-only file on Windows; checked here too so that the
+        // result is the same where the file system would let it through (Wine run as root).
+        const std::wstring path = absoluteIniPath(file);
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            return false;
+        return WritePrivateProfileStringW(win32::gbkToWide(section).c_str(),
+                                          win32::gbkToWide(key).c_str(),
+                                          win32::gbkToWide(value).c_str(), path.c_str()) != FALSE;
     }
 
     bool setFileAttributes(const std::filesystem::path& path, std::uint32_t attributes) override {

@@ -6,7 +6,7 @@
 namespace spotwise::win32 {
 
 class MouseInput final : public Input {
-public:
+  public:
     Point cursorPosition() const override;
     void clickAt(int x, int y) override;
 };

@@ -6,7 +6,7 @@
 namespace spotwise::win32 {
 
 class ScreenCapture final : public Screen {
-public:
+  public:
     Size screenSize() const override;
     Bytes snapshotScreen() override;
     Bytes captureScreenRect(const ScreenRect& rect) override;

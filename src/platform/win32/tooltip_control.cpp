@@ -1,7 +1,7 @@
 #include "platform/win32/tooltip_control.h"
 
-#include <windows.h>
 #include <commctrl.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <vector>
@@ -17,10 +17,14 @@ struct MessagePair {
     UINT wide;
 };
 constexpr MessagePair kRecordMessages[] = {
-    {TTM_ADDTOOLA, TTM_ADDTOOLW},         {TTM_DELTOOLA, TTM_DELTOOLW},
-    {TTM_NEWTOOLRECTA, TTM_NEWTOOLRECTW}, {TTM_GETTOOLINFOA, TTM_GETTOOLINFOW},
-    {TTM_SETTOOLINFOA, TTM_SETTOOLINFOW}, {TTM_GETTEXTA, TTM_GETTEXTW},
-    {TTM_UPDATETIPTEXTA, TTM_UPDATETIPTEXTW}, {TTM_ENUMTOOLSA, TTM_ENUMTOOLSW},
+    {TTM_ADDTOOLA, TTM_ADDTOOLW},
+    {TTM_DELTOOLA, TTM_DELTOOLW},
+    {TTM_NEWTOOLRECTA, TTM_NEWTOOLRECTW},
+    {TTM_GETTOOLINFOA, TTM_GETTOOLINFOW},
+    {TTM_SETTOOLINFOA, TTM_SETTOOLINFOW},
+    {TTM_GETTEXTA, TTM_GETTEXTW},
+    {TTM_UPDATETIPTEXTA, TTM_UPDATETIPTEXTW},
+    {TTM_ENUMTOOLSA, TTM_ENUMTOOLSW},
     {TTM_GETCURRENTTOOLA, TTM_GETCURRENTTOOLW},
 };
 
@@ -41,7 +45,9 @@ constexpr std::size_t kTextBufferSize = 1024;
 
 }  // namespace
 
-std::uint32_t NativeTooltipControl::toolRecordSize() const { return sizeof(TTTOOLINFOW); }
+std::uint32_t NativeTooltipControl::toolRecordSize() const {
+    return sizeof(TTTOOLINFOW);
+}
 
 bool NativeTooltipControl::initCommonControls(std::uint32_t size, std::uint32_t classes) {
     INITCOMMONCONTROLSEX init{};
@@ -104,9 +110,10 @@ std::intptr_t NativeTooltipControl::sendMessage(NativeHandle tooltip, std::uint3
     record->lParam = info.lParam;
     if (returnsText(wide)) {
         // The control either copied the text into our buffer or pointed at its own copy.
-        const wchar_t* written =
-            (info.lpszText && !IS_INTRESOURCE(info.lpszText) &&
-             info.lpszText != LPSTR_TEXTCALLBACKW) ? info.lpszText : L"";
+        const wchar_t* written = (info.lpszText && !IS_INTRESOURCE(info.lpszText) &&
+                                  info.lpszText != LPSTR_TEXTCALLBACKW)
+                                     ? info.lpszText
+                                     : L"";
         record->text = wideToGbk(written);
     }
     return result;

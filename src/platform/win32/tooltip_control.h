@@ -8,7 +8,7 @@
 namespace spotwise::win32 {
 
 class NativeTooltipControl final : public TooltipControl {
-public:
+  public:
     std::uint32_t toolRecordSize() const override;
     bool initCommonControls(std::uint32_t size, std::uint32_t classes) override;
     NativeHandle createTooltipWindow(std::uint32_t style) override;

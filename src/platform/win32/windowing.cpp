@@ -24,8 +24,7 @@ constexpr int kUpDownWidth = 16;
 LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<Windowing*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     return self ? self->windowMessage(hwnd, message, wParam, lParam)
@@ -94,7 +93,9 @@ RECT rectOf(HWND hwnd, HWND relativeTo) {
     return r;
 }
 
-bool activatesWhenShown(const WindowLayout& layout) { return layout.showInTaskbar; }
+bool activatesWhenShown(const WindowLayout& layout) {
+    return layout.showInTaskbar;
+}
 
 }  // namespace
 
@@ -120,7 +121,9 @@ Windowing::~Windowing() {
     for (auto& w : retired_) teardownWindow(*w);
 }
 
-NativeHandle Windowing::moduleHandle() const { return reinterpret_cast<NativeHandle>(instance_); }
+NativeHandle Windowing::moduleHandle() const {
+    return reinterpret_cast<NativeHandle>(instance_);
+}
 
 Windowing::Window* Windowing::find(WindowId id) {
     auto it = windows_.find(id);
@@ -160,7 +163,9 @@ Windowing::Control* Windowing::controlOf(Window& w, HWND hwnd, std::string* name
     return &w.controls[it->second];
 }
 
-bool Windowing::raise(const Event& event) { return sink_ ? sink_->handleEvent(event) : true; }
+bool Windowing::raise(const Event& event) {
+    return sink_ ? sink_->handleEvent(event) : true;
+}
 
 bool Windowing::raise(WindowId window, const std::string& controlName, EventKind kind) {
     Event e;
@@ -217,8 +222,8 @@ void Windowing::loadWindow(WindowId id, bool modal) {
         x = (GetSystemMetrics(SM_CXSCREEN) - layout.width) / 2;
         y = (GetSystemMetrics(SM_CYSCREEN) - layout.height) / 2;
     }
-    w.hwnd = CreateWindowExW(exStyle, kWindowClass, utf8ToWide(layout.caption).c_str(), style, x,
-                             y, layout.width, layout.height, nullptr, nullptr, instance_, this);
+    w.hwnd = CreateWindowExW(exStyle, kWindowClass, utf8ToWide(layout.caption).c_str(), style, x, y,
+                             layout.width, layout.height, nullptr, nullptr, instance_, this);
     if (!w.hwnd) {
         windows_.erase(id);
         return;
@@ -288,7 +293,8 @@ void Windowing::createControl(Window& w, const ControlLayout& c) {
         case ControlKind::Label:
         case ControlKind::LinkLabel:
             cls = WC_STATICW;
-            style |= SS_NOTIFY | (c.centred ? SS_CENTER : (c.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP));
+            style |=
+                SS_NOTIFY | (c.centred ? SS_CENTER : (c.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP));
             if (c.sunken) exStyle |= WS_EX_STATICEDGE;
             break;
         case ControlKind::Button:
@@ -325,12 +331,13 @@ void Windowing::createControl(Window& w, const ControlLayout& c) {
             return;
     }
     const bool ownClass = cls == kPictureClass || cls == kCanvasClass || cls == kPanelClass;
-    n.hwnd = CreateWindowExW(exStyle, cls, ownClass || c.kind == ControlKind::StatusBar ? L"" : text.c_str(),
-                             style, c.x, c.y, c.width, c.height, parent, nullptr, instance_,
-                             ownClass ? this : nullptr);
+    n.hwnd = CreateWindowExW(
+        exStyle, cls, ownClass || c.kind == ControlKind::StatusBar ? L"" : text.c_str(), style, c.x,
+        c.y, c.width, c.height, parent, nullptr, instance_, ownClass ? this : nullptr);
     if (!n.hwnd) return;
     w.names[n.hwnd] = c.name;
-    if (!ownClass) SetWindowSubclass(n.hwnd, controlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    if (!ownClass)
+        SetWindowSubclass(n.hwnd, controlProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 
     if (!c.fontFamily.empty() || c.fontPixelSize > 0 || c.underline)
         n.font = createFont(w.font, c.fontFamily, c.fontPixelSize, c.underline);
@@ -385,7 +392,8 @@ HBRUSH Windowing::backgroundOf(const Window& w, const Control& c) const {
 void Windowing::applyLook(Window& w) {
     const WindowTheme& t = themeOf(w.id);
     if (w.background) DeleteObject(w.background);
-    w.background = CreateSolidBrush(t.background ? colorRef(*t.background) : GetSysColor(COLOR_BTNFACE));
+    w.background =
+        CreateSolidBrush(t.background ? colorRef(*t.background) : GetSysColor(COLOR_BTNFACE));
     HFONT old = w.font;
     HFONT base = createDefaultFont();
     if (!t.fontFamily.empty() || t.fontPixelSize > 0) {
@@ -457,7 +465,9 @@ void Windowing::finishDestroy(WindowId id) {
     }
 }
 
-bool Windowing::isWindowCreated(WindowId id) const { return find(id) != nullptr; }
+bool Windowing::isWindowCreated(WindowId id) const {
+    return find(id) != nullptr;
+}
 
 bool Windowing::isVisible(const ControlRef& ref) const {
     if (ref.control.empty()) {
@@ -511,7 +521,8 @@ void Windowing::moveControl(const ControlRef& ref, std::optional<int> left, std:
     const int cy = height.value_or(r.bottom - r.top);
     SetWindowPos(hwnd, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
     if (c && c->upDown)
-        SetWindowPos(c->upDown, nullptr, x + cx, y, kUpDownWidth, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(c->upDown, nullptr, x + cx, y, kUpDownWidth, cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 ScreenRect Windowing::controlRect(const ControlRef& ref) const {
@@ -560,7 +571,8 @@ void Windowing::setControlText(const ControlRef& ref, const std::string& text) {
     setTextInProgress_ = true;
     SetWindowTextW(c->hwnd, gbkToWide(text).c_str());
     setTextInProgress_ = false;
-    if (c->layout->kind == ControlKind::EditBox) raise(ref.window, ref.control, EventKind::TextChanged);
+    if (c->layout->kind == ControlKind::EditBox)
+        raise(ref.window, ref.control, EventKind::TextChanged);
 }
 
 std::string Windowing::statusText(const ControlRef& statusBar, int pane) const {
@@ -607,8 +619,8 @@ void Windowing::resetCanvas(Control& c, HWND hwnd) {
     GetClientRect(hwnd, &r);
     const int width = std::max<LONG>(r.right, 1);
     const int height = std::max<LONG>(r.bottom, 1);
-    const Size old = bitmapSize(c.buffer);
-    if (!c.buffer || old.width != width || old.height != height) {
+    const Size current = bitmapSize(c.buffer);
+    if (!c.buffer || current.width != width || current.height != height) {
         if (c.buffer) DeleteObject(c.buffer);
         HDC screen = GetDC(hwnd);
         c.buffer = CreateCompatibleBitmap(screen, width, height);
@@ -704,9 +716,9 @@ void Windowing::popupMenu(WindowId id, const std::string& menu) {
     // The owner must be the foreground window or the menu does not close when clicked outside.
     SetForegroundWindow(owner);
     ++depth_;
-    const UINT chosen = static_cast<UINT>(TrackPopupMenuEx(
-        popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, p.x + 3, p.y + 3,
-        owner, nullptr));
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
+                         p.x + 3, p.y + 3, owner, nullptr));
     --depth_;
     PostMessageW(owner, WM_NULL, 0, 0);
     DestroyMenu(popup);
@@ -753,7 +765,9 @@ void Windowing::delayProcessingEvents(int milliseconds) {
     }
 }
 
-void Windowing::processEvents() { pumpPending(); }
+void Windowing::processEvents() {
+    pumpPending();
+}
 
 int Windowing::runEventLoop() {
     while (!quit_) {
@@ -814,7 +828,9 @@ void Windowing::stepUpDown(Window& w, Control& c, const std::string& name, int d
     setControlText(ControlRef{w.id, name}, std::to_string(next));
 }
 
-void Windowing::paintCanvas(Window&, Control& c, HDC dc) { drawBitmap(dc, c.buffer, 0, 0); }
+void Windowing::paintCanvas(Window&, Control& c, HDC dc) {
+    drawBitmap(dc, c.buffer, 0, 0);
+}
 
 LRESULT Windowing::windowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = windowOf(hwnd);
@@ -868,7 +884,8 @@ LRESULT Windowing::windowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             if (self && self->layout->kind == ControlKind::Canvas) return 1;
             RECT r{};
             GetClientRect(hwnd, &r);
-            FillRect(reinterpret_cast<HDC>(wParam), &r, self ? backgroundOf(*w, *self) : w->background);
+            FillRect(reinterpret_cast<HDC>(wParam), &r,
+                     self ? backgroundOf(*w, *self) : w->background);
             return 1;
         }
         case WM_PAINT: {
@@ -900,7 +917,8 @@ LRESULT Windowing::windowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         }
         case WM_SIZE:
             if (self && self->layout->kind == ControlKind::Canvas) resetCanvas(*self, hwnd);
-            if (self && self->layout->kind == ControlKind::Panel) InvalidateRect(hwnd, nullptr, TRUE);
+            if (self && self->layout->kind == ControlKind::Panel)
+                InvalidateRect(hwnd, nullptr, TRUE);
             break;
         case WM_SETCURSOR:
             if (self && self->layout->crossCursor && LOWORD(lParam) == HTCLIENT) {

@@ -15,7 +15,7 @@
 namespace spotwise::win32 {
 
 class Windowing final : public spotwise::Windowing {
-public:
+  public:
     explicit Windowing(HINSTANCE instance);
     ~Windowing() override;
     Windowing(const Windowing&) = delete;
@@ -60,7 +60,7 @@ public:
     LRESULT windowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT controlMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-private:
+  private:
     struct Control {
         const ControlLayout* layout = nullptr;
         HWND hwnd = nullptr;
@@ -69,10 +69,10 @@ private:
         std::vector<std::string> panes;  // status bar, GBK
         UINT_PTR timerId = 0;
         int period = 0;
-        HBITMAP picture = nullptr;     // picture box; canvas background
-        HBITMAP buffer = nullptr;      // canvas drawing surface
-        HFONT font = nullptr;          // own font from the layout, owned
-        HBRUSH background = nullptr;   // own background colour, owned
+        HBITMAP picture = nullptr;    // picture box; canvas background
+        HBITMAP buffer = nullptr;     // canvas drawing surface
+        HFONT font = nullptr;         // own font from the layout, owned
+        HBRUSH background = nullptr;  // own background colour, owned
         bool hover = false;
         bool swallowChar = false;
     };

@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "platform/host_services.h"
+#include "platform/picture_bytes.h"
 
 namespace spotwise {
 namespace {
@@ -87,6 +90,75 @@ TEST(HostFiles, CreateDirectoryIsOneLevelAndFailsWhenPresent) {
     EXPECT_FALSE(files->createDirectory(dir / "a" / "b"));
     EXPECT_FALSE(files->writeBytesToFile({}, Bytes{1}));
     EXPECT_TRUE(files->readFileBytes(dir / "missing").empty());
+}
+
+// Wine's GDI+ writes GIF files that no reader accepts; Windows' own GDI+ is held to GIF as well.
+bool underWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Two flat colour blocks of one JPEG block each, which survive JPEG within a small tolerance.
+constexpr int kBlockWidth = 32;
+constexpr int kBlockHeight = 16;
+Bytes blockPicture() {
+    Bytes p = makePictureBytes(kBlockWidth, kBlockHeight);
+    for (int y = 0; y < kBlockHeight; ++y)
+        for (int x = 0; x < kBlockWidth; ++x) {
+            std::uint8_t* px = pictureRow(p, y) + 3 * x;
+            px[0] = x < 16 ? 200 : 20;
+            px[1] = 90;
+            px[2] = x < 16 ? 30 : 220;
+        }
+    return p;
+}
+
+TEST(HostCodecs, EveryEncoderRoundTripsThroughTheBmpEncoder) {
+    auto codecs = makeHostCodecs();
+    const Bytes source = blockPicture();
+    struct Case {
+        int encoder;
+        const char* signature;
+        int tolerance;
+    };
+    const Case cases[] = {{2, "\xFF\xD8", 12}, {3, "GIF", 0}, {4, "II", 0}, {5, "\x89PNG", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoder);
+        if (c.encoder == 3 && underWine()) continue;
+        const Bytes encoded = codecs->transcodePicture(source, c.encoder);
+        ASSERT_GE(encoded.size(), 4u);
+        EXPECT_EQ(std::string(encoded.begin(), encoded.begin() + std::strlen(c.signature)),
+                  c.signature);
+        const Bytes back = codecs->transcodePicture(encoded, 1);
+        ASSERT_EQ(back.size(), source.size());
+        EXPECT_EQ(back[28], 24);
+        for (int y = 0; y < kBlockHeight; ++y)
+            for (int i = 0; i < 3 * kBlockWidth; ++i)
+                EXPECT_NEAR(pictureRow(back, y)[i], pictureRow(source, y)[i], c.tolerance)
+                    << "row " << y << " byte " << i;
+    }
+    EXPECT_TRUE(codecs->transcodePicture(Bytes{1, 2, 3, 4}, 1).empty());
+}
+
+TEST(HostCodecs, OlePictureLoaderReadsAnIconAsABmpFile) {
+    // A 2 x 2 32-bit icon: directory, one entry, its DIB (height doubled for the mask) and mask.
+    Bytes ico = {0, 0, 1, 0, 1, 0, 2, 2, 0, 0, 1, 0, 32, 0};
+    const std::uint32_t imageSize = 40 + 2 * 2 * 4 + 2 * 4;
+    for (int i = 0; i < 4; ++i) ico.push_back(static_cast<std::uint8_t>(imageSize >> (8 * i)));
+    for (std::uint8_t b : {22, 0, 0, 0}) ico.push_back(b);
+    const std::uint8_t header[40] = {40, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 1, 0, 32, 0};
+    ico.insert(ico.end(), header, header + 40);
+    for (int i = 0; i < 4; ++i) ico.insert(ico.end(), {10, 20, 30, 255});
+    ico.insert(ico.end(), 8, 0);
+
+    auto codecs = makeHostCodecs();
+    const std::optional<Bytes> bmp = codecs->decodeOlePicture(ico);
+    ASSERT_TRUE(bmp.has_value());
+    ASSERT_GE(bmp->size(), 54u);
+    EXPECT_EQ((*bmp)[0], 'B');
+    EXPECT_EQ((*bmp)[18], 2);
+    EXPECT_EQ((*bmp)[22], 2);
+    EXPECT_FALSE(codecs->decodeOlePicture(Bytes{1, 2, 3}).has_value());
 }
 
 }  // namespace

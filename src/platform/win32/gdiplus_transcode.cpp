@@ -1,7 +1,8 @@
 #include "platform/win32/gdiplus_transcode.h"
 
-#include <objbase.h>
 #include <windows.h>
+
+#include <objbase.h>
 
 #include <cstring>
 

@@ -1,9 +1,10 @@
 #include "platform/win32/ole_picture_decode.h"
 
+#include <windows.h>
+
 #include <objbase.h>
 #include <ole2.h>
 #include <olectl.h>
-#include <windows.h>
 
 #include <cstring>
 

@@ -1,7 +1,8 @@
 #include "platform/win32/tooltip_control.h"
 
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <vector>

@@ -5,11 +5,11 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cwctype>
 
 #include "platform/win32/dib_bitmap.h"
 #include "platform/win32/look.h"
 #include "platform/win32/wide_text.h"
+#include "text/text_to_int.h"
 
 namespace spotwise::win32 {
 namespace {
@@ -72,18 +72,6 @@ std::wstring windowTextOf(HWND hwnd) {
     std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), n + 1)));
     return text;
-}
-
-// Leading decimal number of a box's text; anything else counts as 0.
-int leadingNumber(const std::wstring& text) {
-    std::size_t i = 0;
-    while (i < text.size() && iswspace(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) negative = text[i++] == L'-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9' && value < 100000; ++i)
-        value = value * 10 + (text[i] - L'0');
-    return static_cast<int>(negative ? -value : value);
 }
 
 RECT rectOf(HWND hwnd, HWND relativeTo) {
@@ -823,9 +811,12 @@ void Windowing::openLink(const Control& c) const {
 }
 
 void Windowing::stepUpDown(Window& w, Control& c, const std::string& name, int delta) {
-    const int value = leadingNumber(windowTextOf(c.hwnd));
-    const int next = std::clamp(value + delta, c.layout->upDownMin, c.layout->upDownMax);
-    setControlText(ControlRef{w.id, name}, std::to_string(next));
+    // The box's number by the program's own rule, so full-width digits step like ASCII ones.
+    const ControlRef box{w.id, name};
+    const std::int64_t value = textToInt(controlText(box));
+    const auto next = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(value + delta, c.layout->upDownMin, c.layout->upDownMax));
+    setControlText(box, intToText(next));
 }
 
 void Windowing::paintCanvas(Window&, Control& c, HDC dc) {

@@ -4,8 +4,9 @@
 //
 // The header is trusted to describe the picture, but never to stay inside the array: every
 // operation checks once, before its loops, that everything it will touch lies inside `bmpBytes`
-// (and that its arguments make sense), and then runs loops without per-pixel checks. When the
-// check fails:
+// (and that its arguments make sense), and then runs loops without per-pixel checks. A header
+// whose rows overlap (rows fewer than 3 * width bytes apart) fails the check too, so that the
+// work of an operation stays bounded by the size of the array. When the check fails:
 // - pixel operations and geometry operations do nothing (the picture stays as it was);
 // - queries (`pixel`, `pixelBrightness`, `averageBrightness`) return 0;
 // - `setPixel` and `crop` return false and change nothing;

@@ -136,10 +136,6 @@ bool Suite::startServer() {
     if (fs::exists(program_.parent_path() / "docs"))
         fs::copy(program_.parent_path() / "docs", work_ / "app" / "docs",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    // A theme of our own, so that its colour can be recognised on the screen.
-    fs::create_directories(work_ / "tmp" / "kavrel");
-    std::ofstream(work_ / "tmp" / "kavrel" / "pixos.she")
-        << "spotwise-theme 1\n[main]\nbackground = #E8F4D8\n";
     return true;
 }
 
@@ -530,6 +526,10 @@ int Suite::run() {
     results_.check(
         std::string("the X server") + (wm_ ? ", openbox" : "") + " and the test game start", up);
     if (up) {
+        // A theme of our own, so that its colour can be recognised on the screen.
+        fs::create_directories(work_ / "tmp" / "kavrel");
+        std::ofstream(work_ / "tmp" / "kavrel" / "pixos.she")
+            << "spotwise-theme 1\n[main]\nbackground = #E8F4D8\n";
         firstStart();
         if (mainWindow_) {
             picker();

@@ -5,6 +5,7 @@
 #include "image/bitmap_image.h"
 #include "image/image_arithmetic.h"
 #include "image/pixel_rows.h"
+#include "image/vector_clones.h"
 
 namespace spotwise {
 namespace {
@@ -13,6 +14,93 @@ namespace {
 int oddWindowSize(int size) {
     if (size % 2 == 0 && size < 2147483647) return size + 1;
     return size;
+}
+
+// Row kernels. Each works on whole rows of bytes (3 per pixel), so a neighbour one pixel to the
+// side is 3 bytes away, and writes only the bytes of the pixels the window walk visits.
+
+// 3 x 3 weights 1 2 1 / 2 4 2 / 1 2 1 are the product of 1 2 1 down and 1 2 1 across.
+SPOTWISE_VECTOR_CLONES
+void gaussian3Row(const std::uint8_t* below, const std::uint8_t* centre, const std::uint8_t* above,
+                  std::uint16_t* column, std::uint8_t* out, int n) {
+    for (int i = 0; i < n; ++i) column[i] = static_cast<std::uint16_t>(below[i] + 2 * centre[i] + above[i]);
+    for (int i = 3; i < n - 3; ++i) {
+        out[i] = static_cast<std::uint8_t>((column[i - 3] + 2 * column[i] + column[i + 3]) >> 4);
+    }
+}
+
+// The 5 x 5 table is the product of 1 4 7 4 1 with itself, less 2 at the four cells next to the
+// centre and less 8 at the centre; summed that way every product stays an exact integer.
+SPOTWISE_VECTOR_CLONES
+void gaussian5Row(const std::uint8_t* const* p, std::uint16_t* column, std::uint8_t* out, int n) {
+    const std::uint8_t *p0 = p[0], *p1 = p[1], *c = p[2], *p3 = p[3], *p4 = p[4];
+    for (int i = 0; i < n; ++i) {
+        column[i] = static_cast<std::uint16_t>(p0[i] + 4 * p1[i] + 7 * c[i] + 4 * p3[i] + p4[i]);
+    }
+    for (int i = 6; i < n - 6; ++i) {
+        const std::uint32_t all = column[i - 6] + 4u * column[i - 3] + 7u * column[i] +
+                                  4u * column[i + 3] + column[i + 6];
+        const std::uint32_t cross = c[i - 3] + c[i + 3] + p1[i] + p3[i];
+        const std::uint32_t sum = all - 2 * cross - 8u * c[i];
+        const std::uint32_t v = sum / 273;
+        out[i] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
+    }
+}
+
+// Sums of `a` column sums 3 bytes apart, divided by a * a through an exact reciprocal.
+SPOTWISE_VECTOR_CLONES
+void boxRow(const std::uint16_t* column, std::uint16_t* sums, std::uint8_t* out, int n, int a,
+            std::uint32_t reciprocal, int shift) {
+    const int r = (a - 1) / 2;
+    const int first = 3 * r, last = n - 3 * r;
+    for (int i = first; i < last; ++i) sums[i] = column[i - 3 * r];
+    for (int k = 1; k < a; ++k) {
+        const std::uint16_t* add = column + 3 * (k - r);
+        for (int i = first; i < last; ++i) sums[i] = static_cast<std::uint16_t>(sums[i] + add[i]);
+    }
+    for (int i = first; i < last; ++i) {
+        out[i] = static_cast<std::uint8_t>((sums[i] * reciprocal) >> shift);
+    }
+}
+
+SPOTWISE_VECTOR_CLONES
+void addRow(std::uint16_t* column, const std::uint8_t* row, int n) {
+    for (int i = 0; i < n; ++i) column[i] = static_cast<std::uint16_t>(column[i] + row[i]);
+}
+
+SPOTWISE_VECTOR_CLONES
+void subtractRow(std::uint16_t* column, const std::uint8_t* row, int n) {
+    for (int i = 0; i < n; ++i) column[i] = static_cast<std::uint16_t>(column[i] - row[i]);
+}
+
+inline std::int32_t median3(std::int32_t a, std::int32_t b, std::int32_t c) {
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+// The median of nine is the median of the largest column minimum, the median of the column
+// medians and the smallest column maximum, once each column of three is sorted.
+SPOTWISE_VECTOR_CLONES
+void median3x3Row(const std::int32_t* below, const std::int32_t* centre, const std::int32_t* above,
+                  std::int32_t* lo, std::int32_t* mid, std::int32_t* hi, std::int32_t* result,
+                  int width) {
+    for (int x = 0; x < width; ++x) {
+        const std::int32_t a = below[x], b = centre[x], c = above[x];
+        const std::int32_t l = std::min(a, b), h = std::max(a, b);
+        lo[x] = std::min(l, c);
+        hi[x] = std::max(h, c);
+        mid[x] = std::max(l, std::min(h, c));
+    }
+    for (int x = 1; x < width - 1; ++x) {
+        const std::int32_t l = std::max(std::max(lo[x - 1], lo[x]), lo[x + 1]);
+        const std::int32_t m = median3(mid[x - 1], mid[x], mid[x + 1]);
+        const std::int32_t h = std::min(std::min(hi[x - 1], hi[x]), hi[x + 1]);
+        result[x] = median3(l, m, h);
+    }
+}
+
+SPOTWISE_VECTOR_CLONES
+void packRow(const std::uint8_t* p, std::int32_t* packed, int width) {
+    for (int x = 0; x < width; ++x) packed[x] = p[3 * x] + 256 * p[3 * x + 1] + 65536 * p[3 * x + 2];
 }
 
 // The window walk: visits every pixel at least r from every edge, hands it the source rows and
@@ -60,23 +148,6 @@ void boxBlurRows(const Bytes& source, Bytes& work, const PixelRows& rows, int a)
     }
 }
 
-template <int A>
-void weightedBlur(const Bytes& source, Bytes& work, const PixelRows& rows,
-                  const std::array<int, A * A>& weights, int total) {
-    constexpr int r = (A - 1) / 2;
-    walkWindows(source, work, rows, r, [&](const Bytes& src, int x, int y, std::uint8_t* out) {
-        int sum[3] = {0, 0, 0};
-        for (int n = 0; n < A * A; ++n) {
-            const std::uint8_t* p = rows.row(src, y + n / A - r) + 3 * (x + n % A - r);
-            sum[0] += p[0] * weights[n];
-            sum[1] += p[1] * weights[n];
-            sum[2] += p[2] * weights[n];
-        }
-        for (int c = 0; c < 3; ++c)
-            out[c] = static_cast<std::uint8_t>(std::min(sum[c] / total, 255));
-    });
-}
-
 // The cell of greatest (or smallest) grey in each window; the first such cell on a tie.
 template <typename Better>
 void greyPick(const Bytes& source, Bytes& work, const PixelRows& rows, int a, Better better) {
@@ -108,6 +179,118 @@ void greyPick(const Bytes& source, Bytes& work, const PixelRows& rows, int a, Be
     });
 }
 
+
+// Box windows up to this size sum in 16 bits (15 * 15 * 255 < 65536) and divide through an exact
+// reciprocal: with m = floor(2^24 / d) + 1, (s * m) >> 24 is s / d for every s <= 255 * d once
+// 255 * d * d < 2^24.
+constexpr int kSmallBox = 15;
+
+void smallBoxBlur(const Bytes& source, Bytes& work, const PixelRows& rows, int a) {
+    const int r = (a - 1) / 2;
+    const int n = 3 * rows.width;
+    const auto cells = static_cast<std::uint32_t>(a * a);
+    const std::uint32_t reciprocal = (1u << 24) / cells + 1;
+    std::vector<std::uint16_t> column(static_cast<std::size_t>(n), 0), sums(column.size());
+    for (int dy = 0; dy < a - 1; ++dy) addRow(column.data(), rows.row(source, dy), n);
+    for (int y = r; y <= rows.height - 1 - r; ++y) {
+        addRow(column.data(), rows.row(source, y + r), n);
+        boxRow(column.data(), sums.data(), rows.row(work, y), n, a, reciprocal, 24);
+        subtractRow(column.data(), rows.row(source, y - r), n);
+    }
+}
+
+void median3x3(const Bytes& source, Bytes& work, const PixelRows& rows) {
+    const int w = rows.width;
+    const auto width = static_cast<std::size_t>(w);
+    std::vector<std::int32_t> packed(width * 3), lo(width), mid(width), hi(width), result(width);
+    auto packedRow = [&](int y) { return packed.data() + (y % 3) * width; };
+    packRow(rows.row(source, 0), packedRow(0), w);
+    packRow(rows.row(source, 1), packedRow(1), w);
+    for (int y = 1; y < rows.height - 1; ++y) {
+        packRow(rows.row(source, y + 1), packedRow(y + 1), w);
+        median3x3Row(packedRow(y - 1), packedRow(y), packedRow(y + 1), lo.data(), mid.data(),
+                     hi.data(), result.data(), w);
+        std::uint8_t* out = rows.row(work, y);
+        for (int x = 1; x < w - 1; ++x) {
+            const std::int32_t v = result[x];
+            out[3 * x] = static_cast<std::uint8_t>(v & 0xFF);
+            out[3 * x + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+            out[3 * x + 2] = static_cast<std::uint8_t>((v >> 16) & 0xFF);
+        }
+    }
+}
+
+// The maximum and minimum filters pick a cell by (grey, row, column) order, so the pick splits
+// into one pass along each row and one across rows. A key carries the grey and the cell's offset
+// in the window, arranged so that the plain maximum (or minimum) of the keys is the cell the
+// filter wants: the greatest (smallest) grey, then the lowest row, then the leftmost column.
+constexpr int kKeyedPickLimit = 255;
+
+SPOTWISE_VECTOR_CLONES
+void pickAlongRow(const std::uint8_t* grey, std::uint16_t* keys, int width, int a, bool greatest) {
+    const int count = width - a + 1;
+    for (int x = 0; x < count; ++x) keys[x] = greatest ? 0 : 0xFFFF;
+    for (int dx = 0; dx < a; ++dx) {
+        const std::uint8_t* g = grey + dx;
+        const auto tag = static_cast<std::uint16_t>(greatest ? a - 1 - dx : dx);
+        for (int x = 0; x < count; ++x) {
+            const auto key = static_cast<std::uint16_t>((g[x] << 8) | tag);
+            keys[x] = greatest ? std::max(keys[x], key) : std::min(keys[x], key);
+        }
+    }
+}
+
+SPOTWISE_VECTOR_CLONES
+void pickAcrossRows(const std::uint16_t* const* rowKeys, std::uint32_t* keys, int count, int a,
+                    bool greatest) {
+    for (int x = 0; x < count; ++x) keys[x] = greatest ? 0u : 0xFFFFFFFFu;
+    for (int dy = 0; dy < a; ++dy) {
+        const std::uint16_t* k = rowKeys[dy];
+        const std::uint32_t tag = greatest ? static_cast<std::uint32_t>(a - 1 - dy) << 8
+                                           : static_cast<std::uint32_t>(dy) << 8;
+        for (int x = 0; x < count; ++x) {
+            const std::uint32_t key = (static_cast<std::uint32_t>(k[x] >> 8) << 16) | tag | (k[x] & 0xFF);
+            keys[x] = greatest ? std::max(keys[x], key) : std::min(keys[x], key);
+        }
+    }
+}
+
+void keyedGreyPick(const Bytes& source, Bytes& work, const PixelRows& rows, int a, bool greatest) {
+    const int r = (a - 1) / 2;
+    const int w = rows.width, count = w - a + 1;
+    const auto width = static_cast<std::size_t>(w);
+    std::vector<std::uint8_t> grey(width);
+    std::vector<std::uint16_t> rowKeys(static_cast<std::size_t>(count) * rows.height);
+    for (int y = 0; y < rows.height; ++y) {
+        const std::uint8_t* p = rows.row(source, y);
+        for (int x = 0; x < w; ++x) {
+            grey[x] = static_cast<std::uint8_t>(brightness(p[3 * x], p[3 * x + 1], p[3 * x + 2]));
+        }
+        pickAlongRow(grey.data(), rowKeys.data() + static_cast<std::size_t>(y) * count, w, a,
+                     greatest);
+    }
+    std::vector<std::uint32_t> keys(static_cast<std::size_t>(count));
+    std::vector<const std::uint16_t*> window(static_cast<std::size_t>(a));
+    for (int y = r; y <= rows.height - 1 - r; ++y) {
+        for (int dy = 0; dy < a; ++dy) {
+            window[dy] = rowKeys.data() + static_cast<std::size_t>(y - r + dy) * count;
+        }
+        pickAcrossRows(window.data(), keys.data(), count, a, greatest);
+        std::uint8_t* out = rows.row(work, y) + 3 * r;
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t key = keys[i];
+            const int dy = greatest ? a - 1 - static_cast<int>((key >> 8) & 0xFF)
+                                    : static_cast<int>((key >> 8) & 0xFF);
+            const int dx = greatest ? a - 1 - static_cast<int>(key & 0xFF)
+                                    : static_cast<int>(key & 0xFF);
+            const std::uint8_t* p = rows.row(source, y - r + dy) + 3 * (i + dx);
+            out[3 * i] = p[0];
+            out[3 * i + 1] = p[1];
+            out[3 * i + 2] = p[2];
+        }
+    }
+}
+
 }  // namespace
 
 void BitmapImage::blur() {
@@ -119,30 +302,44 @@ void BitmapImage::boxBlur(int windowSize) {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows || a < 1 || a > rows->width || a > rows->height) return;
     Bytes work = bmpBytes_;
-    // 32-bit sums as long as a whole window of 255s fits.
-    if (static_cast<std::int64_t>(a) * a * 255 <= 0xFFFFFFFFll) {
+    if (a <= kSmallBox) {
+        smallBoxBlur(bmpBytes_, work, *rows, a);
+    } else if (static_cast<std::int64_t>(a) * a * 255 <= 0xFFFFFFFFll) {
+        // 32-bit sums as long as a whole window of 255s fits.
         boxBlurRows<std::uint32_t>(bmpBytes_, work, *rows, a);
     } else {
         boxBlurRows<std::uint64_t>(bmpBytes_, work, *rows, a);
     }
-    loadFromBmp(work);
+    // The header is unchanged, so the fields loadFromBmp would read back stay as they are.
+    bmpBytes_ = std::move(work);
 }
 
 void BitmapImage::gaussianBlur3() {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows) return;
+    if (rows->width < 3 || rows->height < 3) return;
     Bytes work = bmpBytes_;
-    weightedBlur<3>(bmpBytes_, work, *rows, {1, 2, 1, 2, 4, 2, 1, 2, 1}, 16);
+    const int n = 3 * rows->width;
+    std::vector<std::uint16_t> column(static_cast<std::size_t>(n));
+    for (int y = 1; y < rows->height - 1; ++y) {
+        gaussian3Row(rows->row(bmpBytes_, y - 1), rows->row(bmpBytes_, y),
+                     rows->row(bmpBytes_, y + 1), column.data(), rows->row(work, y), n);
+    }
     bmpBytes_ = std::move(work);
 }
 
 void BitmapImage::gaussianBlur5() {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows) return;
+    if (rows->width < 5 || rows->height < 5) return;
     Bytes work = bmpBytes_;
-    weightedBlur<5>(
-        bmpBytes_, work, *rows,
-        {1, 4, 7, 4, 1, 4, 16, 26, 16, 4, 7, 26, 41, 26, 7, 4, 16, 26, 16, 4, 1, 4, 7, 4, 1}, 273);
+    const int n = 3 * rows->width;
+    std::vector<std::uint16_t> column(static_cast<std::size_t>(n));
+    for (int y = 2; y < rows->height - 2; ++y) {
+        const std::uint8_t* window[5];
+        for (int k = 0; k < 5; ++k) window[k] = rows->row(bmpBytes_, y - 2 + k);
+        gaussian5Row(window, column.data(), rows->row(work, y), n);
+    }
     bmpBytes_ = std::move(work);
 }
 
@@ -154,8 +351,13 @@ void BitmapImage::medianFilter(int windowSize) {
     const std::size_t cells = static_cast<std::size_t>(a) * static_cast<std::size_t>(a);
     // Sorted position (a^2 + 1) / 2 counted from 1; only the value there is needed.
     const std::size_t middle = (cells + 1) / 2 - 1;
-    std::vector<std::int32_t> window(cells);
     Bytes work = bmpBytes_;
+    if (a == 3) {
+        median3x3(bmpBytes_, work, *rows);
+        bmpBytes_ = std::move(work);
+        return;
+    }
+    std::vector<std::int32_t> window(cells);
     walkWindows(bmpBytes_, work, *rows, r, [&](const Bytes& src, int x, int y, std::uint8_t* out) {
         std::size_t n = 0;
         for (int yy = y - r; yy <= y + r; ++yy) {
@@ -179,7 +381,11 @@ void BitmapImage::maxFilter(int windowSize) {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows || a < 1 || a > rows->width || a > rows->height) return;
     Bytes work = bmpBytes_;
-    greyPick(bmpBytes_, work, *rows, a, [](int grey, int best) { return grey > best; });
+    if (a <= kKeyedPickLimit) {
+        keyedGreyPick(bmpBytes_, work, *rows, a, true);
+    } else {
+        greyPick(bmpBytes_, work, *rows, a, [](int grey, int best) { return grey > best; });
+    }
     bmpBytes_ = std::move(work);
 }
 
@@ -188,7 +394,11 @@ void BitmapImage::minFilter(int windowSize) {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows || a < 1 || a > rows->width || a > rows->height) return;
     Bytes work = bmpBytes_;
-    greyPick(bmpBytes_, work, *rows, a, [](int grey, int best) { return grey < best; });
+    if (a <= kKeyedPickLimit) {
+        keyedGreyPick(bmpBytes_, work, *rows, a, false);
+    } else {
+        greyPick(bmpBytes_, work, *rows, a, [](int grey, int best) { return grey < best; });
+    }
     bmpBytes_ = std::move(work);
 }
 

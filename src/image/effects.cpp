@@ -5,7 +5,9 @@
 
 #include "image/bitmap_image.h"
 #include "image/image_arithmetic.h"
+#include "image/grey_tables.h"
 #include "image/pixel_rows.h"
+#include "image/vector_clones.h"
 
 namespace spotwise {
 namespace {
@@ -21,15 +23,58 @@ void visitRange(const Bytes& source, Bytes& work, const PixelRows& rows, int x0,
     }
 }
 
-// Byte by byte against the pixel one row up and one column right (the pixel (x + 1, y + 1)),
-// over all pixels but the rightmost column and the top stored row.
-template <typename F>
-void againstUpperRight(const Bytes& source, Bytes& work, const PixelRows& rows, F f) {
-    const std::ptrdiff_t up = rows.stride + 3;
-    visitRange(source, work, rows, 0, rows.width - 2, 0, rows.height - 2,
-               [&](const std::uint8_t* in, std::uint8_t* out, int, int) {
-                   for (int c = 0; c < 3; ++c) out[c] = f(in[c], in[up + c]);
-               });
+// Row kernels over the bytes of whole rows: the same byte of the pixel one column to the right is
+// 3 bytes further on.
+
+SPOTWISE_VECTOR_CLONES
+void sharpenRow(const std::uint8_t* in, const std::uint8_t* belowLeft, std::uint8_t* out, int from,
+                int to) {
+    for (int i = from; i < to; ++i) {
+        const int v = in[i], d = belowLeft[i];
+        const int n = v + (v - d) / 2;  // integer division truncates toward zero
+        out[i] = static_cast<std::uint8_t>(n > 255 ? 255 : (n < 0 ? 0 : n));
+    }
+}
+
+SPOTWISE_VECTOR_CLONES
+void embossRow(const std::uint8_t* in, const std::uint8_t* upperRight, std::uint8_t* out, int n) {
+    for (int i = 0; i < n; ++i) {
+        const int e = std::abs(in[i] - upperRight[i] + 128);
+        out[i] = static_cast<std::uint8_t>(e > 255 ? 255 : e);
+    }
+}
+
+SPOTWISE_VECTOR_CLONES
+void engraveRow(const std::uint8_t* in, const std::uint8_t* upperRight, std::uint8_t* out, int n) {
+    for (int i = 0; i < n; ++i) {
+        const int u = upperRight[i];
+        out[i] = static_cast<std::uint8_t>((u - std::abs(u - in[i])) & 0xFF);
+    }
+}
+
+// trunc(sqrt(s)) of an integer s below 2^24 is the same in single precision: the float square
+// root is correctly rounded and never reaches the next integer from below at these sizes.
+SPOTWISE_VECTOR_CLONES
+void gradientRow(const std::uint8_t* in, const std::uint8_t* above, std::uint8_t* out, int n) {
+    for (int i = 0; i < n; ++i) {
+        const int v = in[i], a = v - above[i], b = v - in[i + 3];
+        const auto g = static_cast<int>(__builtin_sqrtf(static_cast<float>(a * a + b * b)));
+        out[i] = static_cast<std::uint8_t>(g & 0xFF);
+    }
+}
+
+// Marks the pixels whose sum of grey differences to their 3 x 3 block is at most `limit`.
+SPOTWISE_VECTOR_CLONES
+void sketchRow(const std::uint8_t* below, const std::uint8_t* centre, const std::uint8_t* above,
+               std::uint8_t* flat, int w, int limit) {
+    for (int x = 1; x < w - 1; ++x) {
+        const int c = centre[x];
+        const int s = std::abs(below[x - 1] - c) + std::abs(below[x] - c) +
+                      std::abs(below[x + 1] - c) + std::abs(centre[x - 1] - c) +
+                      std::abs(centre[x + 1] - c) + std::abs(above[x - 1] - c) +
+                      std::abs(above[x] - c) + std::abs(above[x + 1] - c);
+        flat[x] = s <= limit;
+    }
 }
 
 }  // namespace
@@ -38,16 +83,11 @@ void BitmapImage::sharpen() {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows || rows->width < 3 || rows->height < 3) return;
     Bytes work = bmpBytes_;
-    const std::ptrdiff_t down = -rows->stride - 3;
-    visitRange(bmpBytes_, work, *rows, 1, rows->width - 2, 1, rows->height - 2,
-               [&](const std::uint8_t* in, std::uint8_t* out, int, int) {
-                   for (int c = 0; c < 3; ++c) {
-                       const int v = in[c], d = in[down + c];
-                       int n = v + (v - d) / 2;  // integer division truncates toward zero
-                       n = n > 255 ? 255 : n;
-                       out[c] = static_cast<std::uint8_t>(n < 0 ? 0 : n);
-                   }
-               });
+    const int n = 3 * rows->width;
+    for (int y = 1; y < rows->height - 1; ++y) {
+        const std::uint8_t* in = rows->row(bmpBytes_, y);
+        sharpenRow(in, rows->row(bmpBytes_, y - 1) - 3, rows->row(work, y), 3, n - 3);
+    }
     bmpBytes_ = std::move(work);
 }
 
@@ -55,10 +95,10 @@ void BitmapImage::emboss() {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows || rows->width < 2 || rows->height < 2) return;
     Bytes work = bmpBytes_;
-    againstUpperRight(bmpBytes_, work, *rows, [](int v, int n) {
-        const int e = std::abs(v - n + 128);
-        return static_cast<std::uint8_t>(e > 255 ? 255 : e);
-    });
+    for (int y = 0; y < rows->height - 1; ++y) {
+        embossRow(rows->row(bmpBytes_, y), rows->row(bmpBytes_, y + 1) + 3, rows->row(work, y),
+                  3 * (rows->width - 1));
+    }
     bmpBytes_ = std::move(work);
 }
 
@@ -66,9 +106,10 @@ void BitmapImage::engrave() {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows || rows->width < 2 || rows->height < 2) return;
     Bytes work = bmpBytes_;
-    againstUpperRight(bmpBytes_, work, *rows, [](int v, int n) {
-        return static_cast<std::uint8_t>((n - std::abs(n - v)) & 0xFF);
-    });
+    for (int y = 0; y < rows->height - 1; ++y) {
+        engraveRow(rows->row(bmpBytes_, y), rows->row(bmpBytes_, y + 1) + 3, rows->row(work, y),
+                   3 * (rows->width - 1));
+    }
     bmpBytes_ = std::move(work);
 }
 
@@ -76,16 +117,10 @@ void BitmapImage::gradientEdges() {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows || rows->width < 2 || rows->height < 2) return;
     Bytes work = bmpBytes_;
-    const std::ptrdiff_t above = rows->stride;
-    visitRange(bmpBytes_, work, *rows, 0, rows->width - 2, 0, rows->height - 2,
-               [&](const std::uint8_t* in, std::uint8_t* out, int, int) {
-                   for (int c = 0; c < 3; ++c) {
-                       const double v = in[c], a = in[above + c], b = in[3 + c];
-                       const int g =
-                           static_cast<int>(std::sqrt((v - a) * (v - a) + (v - b) * (v - b)));
-                       out[c] = static_cast<std::uint8_t>(g & 0xFF);
-                   }
-               });
+    for (int y = 0; y < rows->height - 1; ++y) {
+        gradientRow(rows->row(bmpBytes_, y), rows->row(bmpBytes_, y + 1), rows->row(work, y),
+                    3 * (rows->width - 1));
+    }
     bmpBytes_ = std::move(work);
 }
 
@@ -115,25 +150,23 @@ void BitmapImage::sketch(std::optional<int> sensitivity) {
     int k = sensitivity.value_or(3);
     if (k < 0 || k > 255) k = 3;
     const int w = rows->width;
-    std::vector<int> grey(static_cast<std::size_t>(w) * rows->height);
+    const auto width = static_cast<std::size_t>(w);
+    const GreyTables& g = brightnessTables();
+    std::vector<std::uint8_t> grey(width * rows->height), flat(width);
     for (int y = 0; y < rows->height; ++y) {
         const std::uint8_t* p = rows->row(bmpBytes_, y);
-        for (int x = 0; x < w; ++x) {
-            grey[static_cast<std::size_t>(y) * w + x] =
-                brightness(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
-        }
+        std::uint8_t* out = grey.data() + y * width;
+        for (int x = 0; x < w; ++x) out[x] = static_cast<std::uint8_t>(g(p + 3 * x));
     }
     Bytes work = bmpBytes_;
-    visitRange(bmpBytes_, work, *rows, 1, w - 2, 1, rows->height - 2,
-               [&](const std::uint8_t*, std::uint8_t* out, int x, int y) {
-                   const int c = grey[static_cast<std::size_t>(y) * w + x];
-                   int s = 0;
-                   for (int dy = -1; dy <= 1; ++dy) {
-                       const int* g = grey.data() + static_cast<std::size_t>(y + dy) * w + x;
-                       s += std::abs(g[-1] - c) + std::abs(g[0] - c) + std::abs(g[1] - c);
-                   }
-                   if (s <= 8 * k) out[0] = out[1] = out[2] = 255;
-               });
+    for (int y = 1; y < rows->height - 1; ++y) {
+        const std::uint8_t* centre = grey.data() + y * width;
+        sketchRow(centre - width, centre, centre + width, flat.data(), w, 8 * k);
+        std::uint8_t* out = rows->row(work, y);
+        for (int x = 1; x < w - 1; ++x) {
+            if (flat[x]) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = 255;
+        }
+    }
     bmpBytes_ = std::move(work);
 }
 
@@ -164,12 +197,11 @@ void BitmapImage::adaptiveThreshold() {
     const int s = w / 16;
     const std::size_t cells = static_cast<std::size_t>(w) * h;
     std::vector<std::uint8_t> lum(cells);
+    const GreyTables& luminanceOf = luminanceTables();
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* p = rows->row(bmpBytes_, y);
-        for (int x = 0; x < w; ++x) {
-            lum[static_cast<std::size_t>(y) * w + x] =
-                static_cast<std::uint8_t>(luminance(p[3 * x], p[3 * x + 1], p[3 * x + 2]));
-        }
+        std::uint8_t* l = lum.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) l[x] = static_cast<std::uint8_t>(luminanceOf(p + 3 * x));
     }
     // Modular 32-bit sums: the table may wrap on large pictures, but each window's sum, which
     // is far smaller, comes out exact from the four corners.
@@ -188,11 +220,15 @@ void BitmapImage::adaptiveThreshold() {
         const int y1 = std::max(y - s, 1), y2 = std::min(y + s, h);
         for (int x = 1; x <= w; ++x) {
             const int x1 = std::max(x - s, 1), x2 = std::min(x + s, w);
-            const double count = static_cast<double>(x2 - x1) * (y2 - y1);
+            const std::int64_t count = static_cast<std::int64_t>(x2 - x1) * (y2 - y1);
             const auto sum = static_cast<std::int32_t>(table[at(x2, y2)] - table[at(x2, y1)] -
                                                        table[at(x1, y2)] + table[at(x1, y1)]);
-            const double l = lum[at(x, y)];
-            const std::uint8_t v = l * count - 0.85 * sum <= 1e-7 ? 0 : 255;
+            // L * count - 0.85 * sum <= 1e-7 in double, for integers L * count and sum, holds
+            // exactly when L * count <= 0.85 * sum, that is 20 * L * count <= 17 * sum: 0.85 * sum
+            // is either a whole number, which the double product misses by far less than 1e-7, or
+            // at least 0.05 away from one.
+            const std::int64_t l = lum[at(x, y)];
+            const std::uint8_t v = 20 * l * count <= 17 * static_cast<std::int64_t>(sum) ? 0 : 255;
             out[3 * (x - 1)] = out[3 * (x - 1) + 1] = out[3 * (x - 1) + 2] = v;
         }
     }

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "image/bitmap_image.h"
 #include "image/bmp_header.h"
+#include "image/grey_rows.h"
 #include "image/image_arithmetic.h"
 #include "image/pixel_rows.h"
 
@@ -69,27 +72,40 @@ void BitmapImage::tintLuminance(int channel) {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows) return;
     const int keep = channel - 1;
-    forEachPixel(bmpBytes_, *rows, [keep](std::uint8_t* p) {
-        const auto l = static_cast<std::uint8_t>(luminance(p[0], p[1], p[2]));
-        p[0] = p[1] = p[2] = 0;
-        p[keep] = l;
-    });
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(rows->width));
+    for (int y = 0; y < rows->height; ++y) {
+        std::uint8_t* p = rows->row(bmpBytes_, y);
+        luminanceRow(p, grey.data(), rows->width);
+        for (int x = 0; x < rows->width; ++x) {
+            p[3 * x] = p[3 * x + 1] = p[3 * x + 2] = 0;
+            p[3 * x + keep] = grey[x];
+        }
+    }
 }
 
 void BitmapImage::greyscale() {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows) return;
-    forEachPixel(bmpBytes_, *rows, [](std::uint8_t* p) {
-        p[0] = p[1] = p[2] = static_cast<std::uint8_t>(luminance(p[0], p[1], p[2]));
-    });
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(rows->width));
+    for (int y = 0; y < rows->height; ++y) {
+        std::uint8_t* p = rows->row(bmpBytes_, y);
+        luminanceRow(p, grey.data(), rows->width);
+        spreadGreyRow(grey.data(), p, rows->width);
+    }
 }
 
 void BitmapImage::threshold(int level) {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows) return;
-    forEachPixel(bmpBytes_, *rows, [level](std::uint8_t* p) {
-        p[0] = p[1] = p[2] = luminance(p[0], p[1], p[2]) < level ? 0 : 255;
-    });
+    // Every luminance is 0..255, so a level outside 1..255 makes the whole picture one colour.
+    const int cut = std::clamp(level, 0, 256);
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(rows->width));
+    for (int y = 0; y < rows->height; ++y) {
+        std::uint8_t* p = rows->row(bmpBytes_, y);
+        luminanceRow(p, grey.data(), rows->width);
+        for (int x = 0; x < rows->width; ++x) grey[x] = grey[x] < cut ? 0 : 255;
+        spreadGreyRow(grey.data(), p, rows->width);
+    }
 }
 
 void BitmapImage::blackenNonWhite() {
@@ -106,12 +122,11 @@ float BitmapImage::averageBrightness() const {
     if (!rows) return 0.0f;
     // A 64-bit sum: a 32-bit one overflows on a white picture of about 8.4 million pixels.
     std::int64_t sum = 0;
+    std::vector<std::uint8_t> grey(static_cast<std::size_t>(rows->width));
     for (int y = 0; y < rows->height; ++y) {
-        const std::uint8_t* p = rows->row(bmpBytes_, y);
-        std::int64_t rowSum = 0;
-        for (int x = 0; x < rows->width; ++x) {
-            rowSum += brightness(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
-        }
+        brightnessRow(rows->row(bmpBytes_, y), grey.data(), rows->width);
+        std::uint64_t rowSum = 0;
+        for (int x = 0; x < rows->width; ++x) rowSum += grey[x];
         sum += rowSum;
     }
     return static_cast<float>(static_cast<double>(sum) /

@@ -4,6 +4,7 @@
 #include "image/bitmap_image.h"
 #include "image/bmp_header.h"
 #include "image/pixel_rows.h"
+#include "image/vector_clones.h"
 
 namespace spotwise {
 namespace {
@@ -11,6 +12,19 @@ namespace {
 std::string lowerCased(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+// min(b + d, 255) is min(b, 255 - d) + d and max(b + d, 0) is max(b, -d) + d, which stay within
+// a byte and so run as byte-wide vector operations.
+SPOTWISE_VECTOR_CLONES
+void brightenRow(std::uint8_t* __restrict p, int n, int d) {
+    if (d >= 0) {
+        const auto up = static_cast<std::uint8_t>(d), ceiling = static_cast<std::uint8_t>(255 - d);
+        for (int i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(std::min(p[i], ceiling) + up);
+    } else {
+        const auto down = static_cast<std::uint8_t>(-d);
+        for (int i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(std::max(p[i], down) - down);
+    }
 }
 
 enum class Encoder { Bmp = 1, Jpeg = 2, Gif = 3, Tiff = 4, Png = 5 };
@@ -88,17 +102,10 @@ int BitmapImage::width() const {
 void BitmapImage::adjustBrightness(int delta) {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows) return;
-    // Beyond +-256 every byte clamps the same way, and the sum below cannot overflow.
-    const int d = std::clamp(delta, -256, 256);
-    const int rowBytes = 3 * rows->width;
+    // Beyond +-255 every byte clamps the same way.
+    const int d = std::clamp(delta, -255, 255);
     for (int y = 0; y < rows->height; ++y) {
-        std::uint8_t* p = rows->row(bmpBytes_, y);
-        for (int i = 0; i < rowBytes; ++i) {
-            int v = p[i] + d;
-            v = v > 255 ? 255 : v;
-            v = v < 0 ? 0 : v;
-            p[i] = static_cast<std::uint8_t>(v);
-        }
+        brightenRow(rows->row(bmpBytes_, y), 3 * rows->width, d);
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "image/bitmap_image.h"
 #include "image/image_arithmetic.h"
-#include "image/grey_tables.h"
+#include "image/grey_rows.h"
 #include "image/pixel_rows.h"
 #include "image/vector_clones.h"
 
@@ -27,7 +27,7 @@ void visitRange(const Bytes& source, Bytes& work, const PixelRows& rows, int x0,
 // 3 bytes further on.
 
 SPOTWISE_VECTOR_CLONES
-void sharpenRow(const std::uint8_t* in, const std::uint8_t* belowLeft, std::uint8_t* out, int from,
+void sharpenRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict belowLeft, std::uint8_t* __restrict out, int from,
                 int to) {
     for (int i = from; i < to; ++i) {
         const int v = in[i], d = belowLeft[i];
@@ -37,7 +37,7 @@ void sharpenRow(const std::uint8_t* in, const std::uint8_t* belowLeft, std::uint
 }
 
 SPOTWISE_VECTOR_CLONES
-void embossRow(const std::uint8_t* in, const std::uint8_t* upperRight, std::uint8_t* out, int n) {
+void embossRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict upperRight, std::uint8_t* __restrict out, int n) {
     for (int i = 0; i < n; ++i) {
         const int e = std::abs(in[i] - upperRight[i] + 128);
         out[i] = static_cast<std::uint8_t>(e > 255 ? 255 : e);
@@ -45,7 +45,7 @@ void embossRow(const std::uint8_t* in, const std::uint8_t* upperRight, std::uint
 }
 
 SPOTWISE_VECTOR_CLONES
-void engraveRow(const std::uint8_t* in, const std::uint8_t* upperRight, std::uint8_t* out, int n) {
+void engraveRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict upperRight, std::uint8_t* __restrict out, int n) {
     for (int i = 0; i < n; ++i) {
         const int u = upperRight[i];
         out[i] = static_cast<std::uint8_t>((u - std::abs(u - in[i])) & 0xFF);
@@ -55,7 +55,7 @@ void engraveRow(const std::uint8_t* in, const std::uint8_t* upperRight, std::uin
 // trunc(sqrt(s)) of an integer s below 2^24 is the same in single precision: the float square
 // root is correctly rounded and never reaches the next integer from below at these sizes.
 SPOTWISE_VECTOR_CLONES
-void gradientRow(const std::uint8_t* in, const std::uint8_t* above, std::uint8_t* out, int n) {
+void gradientRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict above, std::uint8_t* __restrict out, int n) {
     for (int i = 0; i < n; ++i) {
         const int v = in[i], a = v - above[i], b = v - in[i + 3];
         const auto g = static_cast<int>(__builtin_sqrtf(static_cast<float>(a * a + b * b)));
@@ -65,8 +65,8 @@ void gradientRow(const std::uint8_t* in, const std::uint8_t* above, std::uint8_t
 
 // Marks the pixels whose sum of grey differences to their 3 x 3 block is at most `limit`.
 SPOTWISE_VECTOR_CLONES
-void sketchRow(const std::uint8_t* below, const std::uint8_t* centre, const std::uint8_t* above,
-               std::uint8_t* flat, int w, int limit) {
+void sketchRow(const std::uint8_t* __restrict below, const std::uint8_t* __restrict centre, const std::uint8_t* __restrict above,
+               std::uint8_t* __restrict flat, int w, int limit) {
     for (int x = 1; x < w - 1; ++x) {
         const int c = centre[x];
         const int s = std::abs(below[x - 1] - c) + std::abs(below[x] - c) +
@@ -151,12 +151,9 @@ void BitmapImage::sketch(std::optional<int> sensitivity) {
     if (k < 0 || k > 255) k = 3;
     const int w = rows->width;
     const auto width = static_cast<std::size_t>(w);
-    const GreyTables& g = brightnessTables();
     std::vector<std::uint8_t> grey(width * rows->height), flat(width);
     for (int y = 0; y < rows->height; ++y) {
-        const std::uint8_t* p = rows->row(bmpBytes_, y);
-        std::uint8_t* out = grey.data() + y * width;
-        for (int x = 0; x < w; ++x) out[x] = static_cast<std::uint8_t>(g(p + 3 * x));
+        brightnessRow(rows->row(bmpBytes_, y), grey.data() + y * width, w);
     }
     Bytes work = bmpBytes_;
     for (int y = 1; y < rows->height - 1; ++y) {
@@ -197,11 +194,8 @@ void BitmapImage::adaptiveThreshold() {
     const int s = w / 16;
     const std::size_t cells = static_cast<std::size_t>(w) * h;
     std::vector<std::uint8_t> lum(cells);
-    const GreyTables& luminanceOf = luminanceTables();
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* p = rows->row(bmpBytes_, y);
-        std::uint8_t* l = lum.data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) l[x] = static_cast<std::uint8_t>(luminanceOf(p + 3 * x));
+        luminanceRow(rows->row(bmpBytes_, y), lum.data() + static_cast<std::size_t>(y) * w, w);
     }
     // Modular 32-bit sums: the table may wrap on large pictures, but each window's sum, which
     // is far smaller, comes out exact from the four corners.

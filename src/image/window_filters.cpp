@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "image/bitmap_image.h"
+#include "image/grey_rows.h"
 #include "image/image_arithmetic.h"
 #include "image/pixel_rows.h"
 #include "image/vector_clones.h"
@@ -21,8 +22,8 @@ int oddWindowSize(int size) {
 
 // 3 x 3 weights 1 2 1 / 2 4 2 / 1 2 1 are the product of 1 2 1 down and 1 2 1 across.
 SPOTWISE_VECTOR_CLONES
-void gaussian3Row(const std::uint8_t* below, const std::uint8_t* centre, const std::uint8_t* above,
-                  std::uint16_t* column, std::uint8_t* out, int n) {
+void gaussian3Row(const std::uint8_t* __restrict below, const std::uint8_t* __restrict centre, const std::uint8_t* __restrict above,
+                  std::uint16_t* __restrict column, std::uint8_t* __restrict out, int n) {
     for (int i = 0; i < n; ++i) column[i] = static_cast<std::uint16_t>(below[i] + 2 * centre[i] + above[i]);
     for (int i = 3; i < n - 3; ++i) {
         out[i] = static_cast<std::uint8_t>((column[i - 3] + 2 * column[i] + column[i + 3]) >> 4);
@@ -32,7 +33,7 @@ void gaussian3Row(const std::uint8_t* below, const std::uint8_t* centre, const s
 // The 5 x 5 table is the product of 1 4 7 4 1 with itself, less 2 at the four cells next to the
 // centre and less 8 at the centre; summed that way every product stays an exact integer.
 SPOTWISE_VECTOR_CLONES
-void gaussian5Row(const std::uint8_t* const* p, std::uint16_t* column, std::uint8_t* out, int n) {
+void gaussian5Row(const std::uint8_t* __restrict const* p, std::uint16_t* __restrict column, std::uint8_t* __restrict out, int n) {
     const std::uint8_t *p0 = p[0], *p1 = p[1], *c = p[2], *p3 = p[3], *p4 = p[4];
     for (int i = 0; i < n; ++i) {
         column[i] = static_cast<std::uint16_t>(p0[i] + 4 * p1[i] + 7 * c[i] + 4 * p3[i] + p4[i]);
@@ -49,7 +50,7 @@ void gaussian5Row(const std::uint8_t* const* p, std::uint16_t* column, std::uint
 
 // Sums of `a` column sums 3 bytes apart, divided by a * a through an exact reciprocal.
 SPOTWISE_VECTOR_CLONES
-void boxRow(const std::uint16_t* column, std::uint16_t* sums, std::uint8_t* out, int n, int a,
+void boxRow(const std::uint16_t* __restrict column, std::uint16_t* __restrict sums, std::uint8_t* __restrict out, int n, int a,
             std::uint32_t reciprocal, int shift) {
     const int r = (a - 1) / 2;
     const int first = 3 * r, last = n - 3 * r;
@@ -64,12 +65,12 @@ void boxRow(const std::uint16_t* column, std::uint16_t* sums, std::uint8_t* out,
 }
 
 SPOTWISE_VECTOR_CLONES
-void addRow(std::uint16_t* column, const std::uint8_t* row, int n) {
+void addRow(std::uint16_t* __restrict column, const std::uint8_t* __restrict row, int n) {
     for (int i = 0; i < n; ++i) column[i] = static_cast<std::uint16_t>(column[i] + row[i]);
 }
 
 SPOTWISE_VECTOR_CLONES
-void subtractRow(std::uint16_t* column, const std::uint8_t* row, int n) {
+void subtractRow(std::uint16_t* __restrict column, const std::uint8_t* __restrict row, int n) {
     for (int i = 0; i < n; ++i) column[i] = static_cast<std::uint16_t>(column[i] - row[i]);
 }
 
@@ -80,8 +81,8 @@ inline std::int32_t median3(std::int32_t a, std::int32_t b, std::int32_t c) {
 // The median of nine is the median of the largest column minimum, the median of the column
 // medians and the smallest column maximum, once each column of three is sorted.
 SPOTWISE_VECTOR_CLONES
-void median3x3Row(const std::int32_t* below, const std::int32_t* centre, const std::int32_t* above,
-                  std::int32_t* lo, std::int32_t* mid, std::int32_t* hi, std::int32_t* result,
+void median3x3Row(const std::int32_t* __restrict below, const std::int32_t* __restrict centre, const std::int32_t* __restrict above,
+                  std::int32_t* __restrict lo, std::int32_t* __restrict mid, std::int32_t* __restrict hi, std::int32_t* __restrict result,
                   int width) {
     for (int x = 0; x < width; ++x) {
         const std::int32_t a = below[x], b = centre[x], c = above[x];
@@ -99,7 +100,7 @@ void median3x3Row(const std::int32_t* below, const std::int32_t* centre, const s
 }
 
 SPOTWISE_VECTOR_CLONES
-void packRow(const std::uint8_t* p, std::int32_t* packed, int width) {
+void packRow(const std::uint8_t* __restrict p, std::int32_t* __restrict packed, int width) {
     for (int x = 0; x < width; ++x) packed[x] = p[3 * x] + 256 * p[3 * x + 1] + 65536 * p[3 * x + 2];
 }
 
@@ -227,7 +228,7 @@ void median3x3(const Bytes& source, Bytes& work, const PixelRows& rows) {
 constexpr int kKeyedPickLimit = 255;
 
 SPOTWISE_VECTOR_CLONES
-void pickAlongRow(const std::uint8_t* grey, std::uint16_t* keys, int width, int a, bool greatest) {
+void pickAlongRow(const std::uint8_t* __restrict grey, std::uint16_t* __restrict keys, int width, int a, bool greatest) {
     const int count = width - a + 1;
     for (int x = 0; x < count; ++x) keys[x] = greatest ? 0 : 0xFFFF;
     for (int dx = 0; dx < a; ++dx) {
@@ -241,7 +242,7 @@ void pickAlongRow(const std::uint8_t* grey, std::uint16_t* keys, int width, int 
 }
 
 SPOTWISE_VECTOR_CLONES
-void pickAcrossRows(const std::uint16_t* const* rowKeys, std::uint32_t* keys, int count, int a,
+void pickAcrossRows(const std::uint16_t* __restrict const* rowKeys, std::uint32_t* __restrict keys, int count, int a,
                     bool greatest) {
     for (int x = 0; x < count; ++x) keys[x] = greatest ? 0u : 0xFFFFFFFFu;
     for (int dy = 0; dy < a; ++dy) {
@@ -262,10 +263,7 @@ void keyedGreyPick(const Bytes& source, Bytes& work, const PixelRows& rows, int 
     std::vector<std::uint8_t> grey(width);
     std::vector<std::uint16_t> rowKeys(static_cast<std::size_t>(count) * rows.height);
     for (int y = 0; y < rows.height; ++y) {
-        const std::uint8_t* p = rows.row(source, y);
-        for (int x = 0; x < w; ++x) {
-            grey[x] = static_cast<std::uint8_t>(brightness(p[3 * x], p[3 * x + 1], p[3 * x + 2]));
-        }
+        brightnessRow(rows.row(source, y), grey.data(), w);
         pickAlongRow(grey.data(), rowKeys.data() + static_cast<std::size_t>(y) * count, w, a,
                      greatest);
     }

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "image/grey_rows.h"
+#include "reference_picture.h"
+
+namespace spotwise::test {
+namespace {
+
+// The row helpers sum integers and fall back to the double formula only for whole values, so
+// every one of the 2^24 colours is checked against the formula itself.
+TEST(GreyRowExactness, EveryColourMatchesTheFormula) {
+    constexpr int kRow = 4096;
+    std::vector<std::uint8_t> pixels(3 * kRow), lum(kRow), bright(kRow);
+    int lumMismatches = 0, brightMismatches = 0;
+    for (int first = 0; first < (1 << 24); first += kRow) {
+        for (int x = 0; x < kRow; ++x) {
+            const int c = first + x;
+            pixels[3 * x] = c & 0xFF;
+            pixels[3 * x + 1] = (c >> 8) & 0xFF;
+            pixels[3 * x + 2] = (c >> 16) & 0xFF;
+        }
+        luminanceRow(pixels.data(), lum.data(), kRow);
+        brightnessRow(pixels.data(), bright.data(), kRow);
+        for (int x = 0; x < kRow; ++x) {
+            lumMismatches += lum[x] != lumL(&pixels[3 * x]);
+            brightMismatches += bright[x] != greyG(&pixels[3 * x]);
+        }
+    }
+    EXPECT_EQ(lumMismatches, 0);
+    EXPECT_EQ(brightMismatches, 0);
+}
+
+using PixelMap = std::function<void(std::uint8_t* p)>;
+
+Bytes perPixelReference(const Bytes& in, const PixelMap& map) {
+    Bytes out = in;
+    const int w = widthOf(in), h = heightOf(in);
+    Raster r{out, w, h};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) map(r.at(x, y));
+    }
+    return out;
+}
+
+PixelMap brighten(int delta) {
+    return [delta](std::uint8_t* p) {
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(std::clamp(p[c] + delta, 0, 255));
+    };
+}
+
+PixelMap tint(int channel) {
+    return [channel](std::uint8_t* p) {
+        const auto l = static_cast<std::uint8_t>(lumL(p));
+        p[0] = p[1] = p[2] = 0;
+        p[channel - 1] = l;
+    };
+}
+
+PixelMap thresholdAt(int level) {
+    return [level](std::uint8_t* p) { p[0] = p[1] = p[2] = lumL(p) < level ? 0 : 255; };
+}
+
+struct ColourCase {
+    const char* name;
+    std::function<void(BitmapImage&)> run;
+    PixelMap reference;
+};
+
+TEST(ColourExactness, MatchPlainPerPixelFormulasOnEveryPicture) {
+    const std::vector<ColourCase> cases = {
+        {"adjustBrightness -50", [](BitmapImage& i) { i.adjustBrightness(-50); }, brighten(-50)},
+        {"adjustBrightness 50", [](BitmapImage& i) { i.adjustBrightness(50); }, brighten(50)},
+        {"adjustBrightness 255", [](BitmapImage& i) { i.adjustBrightness(255); }, brighten(255)},
+        {"adjustBrightness -700", [](BitmapImage& i) { i.adjustBrightness(-700); }, brighten(-700)},
+        {"greyscale", [](BitmapImage& i) { i.greyscale(); },
+         [](std::uint8_t* p) { p[0] = p[1] = p[2] = static_cast<std::uint8_t>(lumL(p)); }},
+        {"tintLuminance 1", [](BitmapImage& i) { i.tintLuminance(1); }, tint(1)},
+        {"tintLuminance 3", [](BitmapImage& i) { i.tintLuminance(3); }, tint(3)},
+        {"threshold 128", [](BitmapImage& i) { i.threshold(128); }, thresholdAt(128)},
+        {"threshold 0", [](BitmapImage& i) { i.threshold(0); }, thresholdAt(0)},
+        {"threshold 256", [](BitmapImage& i) { i.threshold(256); }, thresholdAt(256)},
+        {"threshold -5", [](BitmapImage& i) { i.threshold(-5); }, thresholdAt(-5)},
+    };
+    unsigned seed = 200;
+    for (const PictureCase& picture : pictureCases()) {
+        const Bytes in = randomBmp(picture.w, picture.h, seed++, picture.levels);
+        for (const ColourCase& c : cases) {
+            ImageHarness harness;
+            c.run(harness.load(in));
+            EXPECT_EQ(harness.bytes(), perPixelReference(in, c.reference))
+                << c.name << " on " << describe(picture);
+        }
+        ImageHarness harness;
+        double sum = 0;
+        Bytes copy = in;
+        Raster r{copy, picture.w, picture.h};
+        for (int y = 0; y < picture.h; ++y) {
+            for (int x = 0; x < picture.w; ++x) sum += greyG(r.at(x, y));
+        }
+        EXPECT_EQ(harness.load(in).averageBrightness(),
+                  static_cast<float>(sum / (double(picture.w) * picture.h)))
+            << describe(picture);
+    }
+}
+
+}  // namespace
+}  // namespace spotwise::test

@@ -63,7 +63,7 @@ void gradientRow(const std::uint8_t* __restrict in, const std::uint8_t* __restri
     }
 }
 
-// Marks the pixels whose sum of grey differences to their 3 x 3 block is at most `limit`.
+// 255 for the pixels whose sum of grey differences to their 3 x 3 block is at most `limit`, else 0.
 SPOTWISE_VECTOR_CLONES
 void sketchRow(const std::uint8_t* __restrict below, const std::uint8_t* __restrict centre, const std::uint8_t* __restrict above,
                std::uint8_t* __restrict flat, int w, int limit) {
@@ -73,7 +73,18 @@ void sketchRow(const std::uint8_t* __restrict below, const std::uint8_t* __restr
                       std::abs(below[x + 1] - c) + std::abs(centre[x - 1] - c) +
                       std::abs(centre[x + 1] - c) + std::abs(above[x - 1] - c) +
                       std::abs(above[x] - c) + std::abs(above[x + 1] - c);
-        flat[x] = s <= limit;
+        flat[x] = s <= limit ? 255 : 0;
+    }
+}
+
+// Turns the marked pixels white: 255 OR any byte is 255, 0 OR it leaves it.
+SPOTWISE_VECTOR_CLONES
+void whitenMarked(const std::uint8_t* __restrict mark, std::uint8_t* __restrict pixels, int from,
+                  int to) {
+    for (int x = from; x < to; ++x) {
+        pixels[3 * x] |= mark[x];
+        pixels[3 * x + 1] |= mark[x];
+        pixels[3 * x + 2] |= mark[x];
     }
 }
 
@@ -159,10 +170,7 @@ void BitmapImage::sketch(std::optional<int> sensitivity) {
     for (int y = 1; y < rows->height - 1; ++y) {
         const std::uint8_t* centre = grey.data() + y * width;
         sketchRow(centre - width, centre, centre + width, flat.data(), w, 8 * k);
-        std::uint8_t* out = rows->row(work, y);
-        for (int x = 1; x < w - 1; ++x) {
-            if (flat[x]) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = 255;
-        }
+        whitenMarked(flat.data(), rows->row(work, y), 1, w - 1);
     }
     bmpBytes_ = std::move(work);
 }

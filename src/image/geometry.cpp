@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "image/bmp_header.h"
 #include "image/image_arithmetic.h"
 #include "image/pixel_rows.h"
+#include "image/vector_clones.h"
 
 namespace spotwise {
 namespace {
@@ -22,6 +24,61 @@ void copyPixel(const std::uint8_t* from, std::uint8_t* to) {
     to[0] = from[0];
     to[1] = from[1];
     to[2] = from[2];
+}
+
+SPOTWISE_VECTOR_CLONES
+void reversePixels(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, int w) {
+    for (int x = 0; x < w; ++x) {
+        to[3 * (w - 1 - x)] = from[3 * x];
+        to[3 * (w - 1 - x) + 1] = from[3 * x + 1];
+        to[3 * (w - 1 - x) + 2] = from[3 * x + 2];
+    }
+}
+
+// loadFromBmp reads nothing past the header and then keeps a copy of the whole file; loading the
+// header alone and then taking the file over sets the same fields without copying the pixels.
+Bytes headerOf(const Bytes& file) {
+    return Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(kBmpHeadersSize));
+}
+
+// A copy of the held file in one pass, whose row y holds the 3 * width pixel bytes that
+// `pixels(y, buffer)` points to (it may fill `buffer`, one row long), everything else being
+// copied as it is. Nothing when a row's pixels and padding are not laid out one after the other.
+template <typename RowPixels>
+std::optional<Bytes> copyWithRows(const Bytes& held, const PixelRows& rows, RowPixels pixels) {
+    const std::ptrdiff_t rowBytes = 3 * static_cast<std::ptrdiff_t>(rows.width);
+    if (rows.stride < rowBytes) return std::nullopt;
+    Bytes file;
+    file.reserve(held.size());
+    const std::uint8_t* at = held.data();
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(rowBytes));
+    for (int y = 0; y < rows.height; ++y) {
+        const std::uint8_t* row = rows.row(held, y);
+        file.insert(file.end(), at, row);
+        const std::uint8_t* p = pixels(y, buffer.data());
+        file.insert(file.end(), p, p + rowBytes);
+        at = row + rowBytes;
+    }
+    file.insert(file.end(), at, held.data() + held.size());
+    return file;
+}
+
+// Copies the pixels of a w x h block starting at `from` (rows fromStride apart) so that pixel
+// (x, y) of the block lands at to + x * toColumn + y * toRow; blocks keep both sides in cache.
+void turnBlock(const std::uint8_t* from, std::ptrdiff_t fromStride, int w, int h, std::uint8_t* to,
+               std::ptrdiff_t toColumn, std::ptrdiff_t toRow) {
+    constexpr int kTile = 32;
+    for (int y0 = 0; y0 < h; y0 += kTile) {
+        const int y1 = std::min(h, y0 + kTile);
+        for (int x0 = 0; x0 < w; x0 += kTile) {
+            const int x1 = std::min(w, x0 + kTile);
+            for (int y = y0; y < y1; ++y) {
+                const std::uint8_t* src = from + y * fromStride;
+                std::uint8_t* dst = to + y * toRow;
+                for (int x = x0; x < x1; ++x) copyPixel(src + 3 * x, dst + x * toColumn);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -80,12 +137,10 @@ void BitmapImage::rotateClockwise() {
     if (!file) return;
     const std::int64_t stride = paddedRowBytes(h);
     std::uint8_t* base = file->data() + pixelOffset_;
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* src = rows->row(bmpBytes_, y);
-        for (int x = 0; x < w; ++x) copyPixel(src + 3 * x, base + (w - 1 - x) * stride + 3 * y);
-    }
+    // Source pixel (x, y) goes to column y of stored row w - 1 - x.
+    turnBlock(rows->row(bmpBytes_, 0), rows->stride, w, h, base + (w - 1) * stride, -stride, 3);
     describeNewFile(*file, file->size(), h, w);
-    loadFromBmp(*file);
+    if (loadFromBmp(headerOf(*file))) bmpBytes_ = std::move(*file);
 }
 
 void BitmapImage::rotateCounterClockwise() {
@@ -96,18 +151,24 @@ void BitmapImage::rotateCounterClockwise() {
     if (!file) return;
     const std::int64_t stride = paddedRowBytes(h);
     std::uint8_t* base = file->data() + pixelOffset_;
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* src = rows->row(bmpBytes_, y);
-        for (int x = 0; x < w; ++x) copyPixel(src + 3 * x, base + x * stride + 3 * (h - 1 - y));
-    }
+    // Source pixel (x, y) goes to column h - 1 - y of stored row x.
+    turnBlock(rows->row(bmpBytes_, 0), rows->stride, w, h, base + 3 * (h - 1), stride, -3);
     describeNewFile(*file, file->size(), h, w);
-    loadFromBmp(*file);
+    if (loadFromBmp(headerOf(*file))) bmpBytes_ = std::move(*file);
 }
 
 void BitmapImage::rotateHalfTurn() {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows) return;
     const int w = rows->width, h = rows->height;
+    auto turned = copyWithRows(bmpBytes_, *rows, [&](int y, std::uint8_t* buffer) {
+        reversePixels(rows->row(bmpBytes_, h - 1 - y), buffer, w);
+        return buffer;
+    });
+    if (turned) {
+        bmpBytes_ = std::move(*turned);
+        return;
+    }
     Bytes work = bmpBytes_;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* src = rows->row(bmpBytes_, y);
@@ -120,10 +181,18 @@ void BitmapImage::rotateHalfTurn() {
 void BitmapImage::flipVertical() {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows) return;
+    const int h = rows->height;
+    auto flipped = copyWithRows(bmpBytes_, *rows, [&](int y, std::uint8_t*) {
+        return rows->row(bmpBytes_, h - 1 - y);
+    });
+    if (flipped) {
+        bmpBytes_ = std::move(*flipped);
+        return;
+    }
     Bytes work = bmpBytes_;
     const auto rowBytes = static_cast<std::size_t>(3 * rows->width);
-    for (int y = 0; y < rows->height; ++y) {
-        std::memcpy(rows->row(work, rows->height - 1 - y), rows->row(bmpBytes_, y), rowBytes);
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(rows->row(work, h - 1 - y), rows->row(bmpBytes_, y), rowBytes);
     }
     bmpBytes_ = std::move(work);
 }
@@ -132,11 +201,17 @@ void BitmapImage::flipHorizontal() {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows) return;
     const int w = rows->width;
+    auto flipped = copyWithRows(bmpBytes_, *rows, [&](int y, std::uint8_t* buffer) {
+        reversePixels(rows->row(bmpBytes_, y), buffer, w);
+        return buffer;
+    });
+    if (flipped) {
+        bmpBytes_ = std::move(*flipped);
+        return;
+    }
     Bytes work = bmpBytes_;
     for (int y = 0; y < rows->height; ++y) {
-        const std::uint8_t* src = rows->row(bmpBytes_, y);
-        std::uint8_t* dst = rows->row(work, y);
-        for (int x = 0; x < w; ++x) copyPixel(src + 3 * x, dst + 3 * (w - 1 - x));
+        reversePixels(rows->row(bmpBytes_, y), rows->row(work, y), w);
     }
     bmpBytes_ = std::move(work);
 }
@@ -197,7 +272,7 @@ void BitmapImage::rotate(float angle) {
         }
     }
     describeNewFile(*file, file->size(), *newW, *newH);
-    loadFromBmp(*file);
+    if (loadFromBmp(headerOf(*file))) bmpBytes_ = std::move(*file);
 }
 
 void BitmapImage::shearHorizontal(float angle) {
@@ -232,7 +307,7 @@ void BitmapImage::shearHorizontal(float angle) {
                     static_cast<std::size_t>(rowStride_));
     }
     describeNewFile(*file, lengthBefore, *newW, h);
-    loadFromBmp(*file);
+    if (loadFromBmp(headerOf(*file))) bmpBytes_ = std::move(*file);
 }
 
 void BitmapImage::shearVertical(float angle) {
@@ -263,7 +338,7 @@ void BitmapImage::shearVertical(float angle) {
         }
     }
     describeNewFile(*file, file->size(), w, *newH);
-    loadFromBmp(*file);
+    if (loadFromBmp(headerOf(*file))) bmpBytes_ = std::move(*file);
 }
 
 void BitmapImage::scale(std::optional<int> xPercent, std::optional<int> yPercent) {
@@ -285,14 +360,22 @@ void BitmapImage::scale(std::optional<int> xPercent, std::optional<int> yPercent
     }
     const std::int64_t stride = paddedRowBytes(*newW);
     std::uint8_t* base = file->data() + pixelOffset_;
+    int previous = -1;
     for (int i = 0; i < *newH; ++i) {
-        const double sy = std::clamp(floorWithTolerance((i / py) * 100), 0.0, h - 1.0);
-        const std::uint8_t* src = rows->row(bmpBytes_, static_cast<int>(sy));
+        const auto sy = static_cast<int>(
+            std::clamp(floorWithTolerance((i / py) * 100), 0.0, h - 1.0));
         std::uint8_t* dst = base + i * stride;
+        if (sy == previous) {
+            // Enlarging repeats source rows: the row just written is the same.
+            std::memcpy(dst, dst - stride, static_cast<std::size_t>(3 * *newW));
+            continue;
+        }
+        previous = sy;
+        const std::uint8_t* src = rows->row(bmpBytes_, sy);
         for (int j = 0; j < *newW; ++j) copyPixel(src + 3 * sourceColumn[j], dst + 3 * j);
     }
     describeNewFile(*file, file->size(), *newW, *newH);
-    loadFromBmp(*file);
+    if (loadFromBmp(headerOf(*file))) bmpBytes_ = std::move(*file);
 }
 
 bool BitmapImage::crop(int x1, int y1, int x2, int y2) {
@@ -300,14 +383,26 @@ bool BitmapImage::crop(int x1, int y1, int x2, int y2) {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows || x1 < 0 || y1 < 0 || x2 >= rows->width || y2 >= rows->height) return false;
     const int w = x2 - x1 + 1, h = y2 - y1 + 1;
-    Bytes file = makeBlankBmp(w, h);
-    if (file.empty()) return false;
-    const std::int64_t stride = paddedRowBytes(w);
-    for (int i = 0; i < h; ++i) {
-        std::memcpy(file.data() + kBmpHeadersSize + i * stride,
-                    rows->row(bmpBytes_, y1 + i) + 3 * x1, static_cast<std::size_t>(3 * w));
+    // The blank file's header, then each row's pixels followed by its white padding, written
+    // once rather than whitened first and overwritten.
+    Bytes file = makeBlankBmp(w, 1);
+    if (file.empty() || paddedRowBytes(w) * h + static_cast<std::int64_t>(kBmpHeadersSize) >
+                            kMaxBmpFileSize) {
+        return false;
     }
-    loadFromBmp(file);
+    const std::int64_t stride = paddedRowBytes(w);
+    file.resize(kBmpHeadersSize);
+    writeLe32(file, kHeightField, static_cast<std::uint32_t>(h));
+    writeLe32(file, kImageSizeField, static_cast<std::uint32_t>(stride * h));
+    writeLe32(file, kFileSizeField, static_cast<std::uint32_t>(kBmpHeadersSize + stride * h));
+    file.reserve(static_cast<std::size_t>(kBmpHeadersSize + stride * h));
+    const std::size_t padding = static_cast<std::size_t>(stride - 3 * w);
+    for (int i = 0; i < h; ++i) {
+        const std::uint8_t* src = rows->row(bmpBytes_, y1 + i) + 3 * x1;
+        file.insert(file.end(), src, src + 3 * w);
+        file.insert(file.end(), padding, 255);
+    }
+    if (loadFromBmp(headerOf(file))) bmpBytes_ = std::move(file);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "image/grey_rows.h"
 
+#include <cstring>
+
 #include "image/grey_tables.h"
 #include "image/vector_clones.h"
 
@@ -15,7 +17,8 @@ void luminanceCandidates(const std::uint8_t* __restrict p, std::uint8_t* __restr
                          std::uint8_t* __restrict exact, int width) {
     for (int x = 0; x < width; ++x) {
         const std::uint32_t n = 299u * p[3 * x] + 587u * p[3 * x + 1] + 114u * p[3 * x + 2];
-        const std::uint32_t q = n / 1000;
+        // n / 1000 as (n / 8) / 125, the latter by a reciprocal exact below 2^15.
+        const std::uint32_t q = ((n >> 3) * 33555u) >> 22;
         grey[x] = static_cast<std::uint8_t>(q);
         exact[x] = n == q * 1000;
     }
@@ -34,7 +37,17 @@ void brightnessCandidates(const std::uint8_t* __restrict p, std::uint8_t* __rest
 
 void settleWholeValues(const std::uint8_t* p, std::uint8_t* grey, const std::uint8_t* exact,
                        int width, const GreyTables& tables) {
-    for (int x = 0; x < width; ++x) {
+    // Whole values are rare: skip eight flags at a time.
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        std::uint64_t any;
+        std::memcpy(&any, exact + x, 8);
+        if (any == 0) continue;
+        for (int i = x; i < x + 8; ++i) {
+            if (exact[i]) grey[i] = static_cast<std::uint8_t>(tables(p + 3 * i));
+        }
+    }
+    for (; x < width; ++x) {
         if (exact[x]) grey[x] = static_cast<std::uint8_t>(tables(p + 3 * x));
     }
 }

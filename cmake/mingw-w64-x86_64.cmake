@@ -17,6 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Static executables: the static form of the libraries found by package (libz.a, not libz.dll.a).
+set(ZLIB_USE_STATIC_LIBS ON)
 
 find_program(SPOTWISE_WINE NAMES wine wine64)
 if(SPOTWISE_WINE)

@@ -112,10 +112,19 @@ void* asTwentyFourBit(const Gdiplus& g, void* image) {
     return converted;
 }
 
+// A JPEG file without its end marker is cut short: refused here, as by every other codec, and
+// kept away from decoders that read past the end of such a stream (Wine's does).
+bool isTruncatedJpeg(const Bytes& bytes) {
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
+    for (std::size_t i = bytes.size() - 1; i >= 2; --i)
+        if (bytes[i] == 0xD9 && bytes[i - 1] == 0xFF) return false;
+    return true;
+}
+
 }  // namespace
 
 Bytes gdiplusTranscode(const Bytes& input, int encoder) {
-    if (input.empty() || encoder < 1 || encoder > 5) return {};
+    if (input.empty() || encoder < 1 || encoder > 5 || isTruncatedJpeg(input)) return {};
     // BMP files reach GDI+ as plain 24-bit files read by GDI (see gdi_bmp_decode.h).
     const std::optional<Bytes> plainBmp = gdiDecodeBmp(input);
     const Bytes& bytes = plainBmp ? *plainBmp : input;

@@ -6,7 +6,10 @@
 #include <ole2.h>
 #include <olectl.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/win32/gdiplus_transcode.h"
 
 namespace spotwise::win32 {
 namespace {
@@ -62,7 +65,56 @@ std::optional<Bytes> bitmapToBmpFile(HBITMAP bitmap) {
     return result;
 }
 
-// An independent copy of the picture's bitmap; for an icon, its colour bitmap.
+// The icon's own size, from the picture's size in HIMETRIC units: the bitmaps the system keeps
+// for an icon may be larger than the icon itself (Wine pads them).
+SIZE iconSize(IPicture* picture) {
+    OLE_XSIZE_HIMETRIC width = 0;
+    OLE_YSIZE_HIMETRIC height = 0;
+    picture->get_Width(&width);
+    picture->get_Height(&height);
+    HDC screen = GetDC(nullptr);
+    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+    const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return SIZE{MulDiv(width, dpiX, 2540), MulDiv(height, dpiY, 2540)};
+}
+
+// The icon's size as the system made it, from its mask (twice as tall for a monochrome icon).
+SIZE maskSize(HICON icon) {
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) return SIZE{0, 0};
+    BITMAP mask{};
+    GetObjectW(info.hbmMask, sizeof(mask), &mask);
+    const SIZE size{mask.bmWidth, info.hbmColor ? mask.bmHeight : mask.bmHeight / 2};
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    return size;
+}
+
+// The icon drawn at its own size onto a 32-bit bitmap.
+HBITMAP iconBitmap(HICON icon, SIZE size) {
+    const int width = size.cx;
+    const int height = size.cy;
+    if (width <= 0 || height <= 0) return nullptr;
+    BITMAPINFO header{};
+    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    header.bmiHeader.biWidth = width;
+    header.bmiHeader.biHeight = height;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    header.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    DrawIconEx(dc, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bitmap;
+}
+
+// An independent bitmap of the picture.
 HBITMAP bitmapOf(IPicture* picture) {
     OLE_HANDLE handle = 0;
     SHORT type = PICTYPE_UNINITIALIZED;
@@ -71,21 +123,91 @@ HBITMAP bitmapOf(IPicture* picture) {
     if (type == PICTYPE_BITMAP)
         return static_cast<HBITMAP>(CopyImage(native, IMAGE_BITMAP, 0, 0, 0));
     if (type == PICTYPE_ICON) {
-        ICONINFO icon{};
-        if (!GetIconInfo(static_cast<HICON>(native), &icon)) return nullptr;
-        HBITMAP source = icon.hbmColor ? icon.hbmColor : icon.hbmMask;
-        HBITMAP copy = static_cast<HBITMAP>(CopyImage(source, IMAGE_BITMAP, 0, 0, 0));
-        if (icon.hbmColor) DeleteObject(icon.hbmColor);
-        if (icon.hbmMask) DeleteObject(icon.hbmMask);
-        return copy;
+        const SIZE fromMask = maskSize(static_cast<HICON>(native));
+        const SIZE fromPicture = iconSize(picture);
+        // The smaller of the two: the system may pad the bitmaps, and the picture's size is the
+        // directory's claim, which a file may overstate.
+        const SIZE size{std::min(fromMask.cx, fromPicture.cx),
+                        std::min(fromMask.cy, fromPicture.cy)};
+        return iconBitmap(static_cast<HICON>(native), size);
     }
     return nullptr;
 }
 
+std::uint16_t le16(const Bytes& b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+// An icon or cursor file reduced to its largest image, so that the loader shows that one and
+// not whichever it would pick for the screen's icon size.
+Bytes largestImageOnly(const Bytes& bytes) {
+    if (bytes.size() < 22 || le16(bytes, 0) != 0 || (le16(bytes, 2) != 1 && le16(bytes, 2) != 2))
+        return bytes;
+    const std::size_t count = le16(bytes, 4);
+    if (count < 2 || bytes.size() < 6 + 16 * count) return bytes;
+    std::size_t best = 0;
+    std::uint32_t bestArea = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = 6 + 16 * i;
+        const std::uint32_t w = bytes[at] ? bytes[at] : 256;
+        const std::uint32_t h = bytes[at + 1] ? bytes[at + 1] : 256;
+        if (w * h > bestArea) {
+            bestArea = w * h;
+            best = at;
+        }
+    }
+    std::uint32_t size = 0;
+    std::uint32_t offset = 0;
+    std::memcpy(&size, bytes.data() + best + 8, 4);
+    std::memcpy(&offset, bytes.data() + best + 12, 4);
+    if (offset > bytes.size() || size > bytes.size() - offset) return bytes;
+    Bytes one(bytes.begin(), bytes.begin() + 6);
+    one[4] = 1;
+    one[5] = 0;
+    one.insert(one.end(), bytes.begin() + static_cast<std::ptrdiff_t>(best),
+               bytes.begin() + static_cast<std::ptrdiff_t>(best + 16));
+    const std::uint32_t newOffset = 22;
+    std::memcpy(one.data() + 6 + 12, &newOffset, 4);
+    one.insert(one.end(), bytes.begin() + offset, bytes.begin() + offset + size);
+    // The directory's size claim is corrected to the image's own, which the loader would
+    // otherwise stretch the image to.
+    const std::uint8_t* image = one.data() + newOffset;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (size >= 24 && std::memcmp(image, "\x89PNG", 4) == 0) {
+        width = (image[16] << 24) | (image[17] << 16) | (image[18] << 8) | image[19];
+        height = (image[20] << 24) | (image[21] << 16) | (image[22] << 8) | image[23];
+    } else if (size >= 40) {
+        std::int32_t w = 0;
+        std::int32_t h = 0;
+        std::memcpy(&w, image + 4, 4);
+        std::memcpy(&h, image + 8, 4);
+        if (w > 0 && h > 0) {
+            width = static_cast<std::uint32_t>(w);
+            height = static_cast<std::uint32_t>(h) / 2;  // colour rows and mask rows
+        }
+    }
+    if (width >= 1 && width <= 256 && height >= 1 && height <= 256) {
+        one[6] = static_cast<std::uint8_t>(width & 0xFF);
+        one[7] = static_cast<std::uint8_t>(height & 0xFF);
+    }
+    return one;
+}
+
 }  // namespace
 
-std::optional<Bytes> olePictureDecode(const Bytes& bytes) {
-    if (bytes.empty()) return std::nullopt;
+std::optional<Bytes> olePictureDecode(const Bytes& input) {
+    if (input.empty()) return std::nullopt;
+    const Bytes bytes = largestImageOnly(input);
+    // An image stored as PNG inside an icon is the picture codec's work; the OLE loader reads
+    // only the classic bitmap entries.
+    if (bytes.size() > 22 + 8 && std::memcmp(bytes.data() + 22, "\x89PNG", 4) == 0 &&
+        le16(bytes, 4) == 1) {
+        Bytes png(bytes.begin() + 22, bytes.end());
+        Bytes bmp = gdiplusTranscode(png, 1);
+        if (bmp.empty()) return std::nullopt;
+        return bmp;
+    }
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
     if (!block) return std::nullopt;
     if (void* p = GlobalLock(block)) {

@@ -167,7 +167,7 @@ Bytes largestImageOnly(const Bytes& bytes) {
     one.insert(one.end(), bytes.begin() + static_cast<std::ptrdiff_t>(best),
                bytes.begin() + static_cast<std::ptrdiff_t>(best + 16));
     const std::uint32_t newOffset = 22;
-    std::memcpy(one.data() + 6 + 12, &newOffset, 4);
+    for (int i = 0; i < 4; ++i) one.at(18 + i) = static_cast<std::uint8_t>(newOffset >> (8 * i));
     one.insert(one.end(), bytes.begin() + offset, bytes.begin() + offset + size);
     // The directory's size claim is corrected to the image's own, which the loader would
     // otherwise stretch the image to.

@@ -5,14 +5,13 @@
 
 #include "image/bitmap_image.h"
 #include "image/bmp_header.h"
+#include "image/byte_tables.h"
 #include "image/grey_rows.h"
 #include "image/image_arithmetic.h"
 #include "image/pixel_rows.h"
 
 namespace spotwise {
 namespace {
-
-using ByteTable = std::array<std::uint8_t, 256>;
 
 // Runs f(p) for every pixel p (blue, green, red) of the rows.
 template <typename F>
@@ -25,19 +24,11 @@ void forEachPixel(Bytes& bytes, const PixelRows& rows, F f) {
 
 // One table per channel: blue, green, red.
 void applyTables(Bytes& bytes, const PixelRows& rows, const std::array<ByteTable, 3>& tables) {
-    forEachPixel(bytes, rows, [&](std::uint8_t* p) {
-        p[0] = tables[0][p[0]];
-        p[1] = tables[1][p[1]];
-        p[2] = tables[2][p[2]];
-    });
+    for (int y = 0; y < rows.height; ++y) lookUpPixelRow(rows.row(bytes, y), 3 * rows.width, tables);
 }
 
 void applyTable(Bytes& bytes, const PixelRows& rows, const ByteTable& table) {
-    const int rowBytes = 3 * rows.width;
-    for (int y = 0; y < rows.height; ++y) {
-        std::uint8_t* p = rows.row(bytes, y);
-        for (int i = 0; i < rowBytes; ++i) p[i] = table[p[i]];
-    }
+    for (int y = 0; y < rows.height; ++y) lookUpRow(rows.row(bytes, y), 3 * rows.width, table);
 }
 
 }  // namespace

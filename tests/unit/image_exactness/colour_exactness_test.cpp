@@ -62,6 +62,27 @@ PixelMap thresholdAt(int level) {
     return [level](std::uint8_t* p) { p[0] = p[1] = p[2] = lumL(p) < level ? 0 : 255; };
 }
 
+PixelMap contrast(int amount) {
+    return [amount](std::uint8_t* p) {
+        const float c = static_cast<float>((amount + 100.0) / 100);
+        const float k = c * c;
+        for (int i = 0; i < 3; ++i) {
+            const double u = ((p[i] / 255.0 - 0.5) * static_cast<double>(k) + 0.5) * 255;
+            p[i] = static_cast<std::uint8_t>(std::clamp(std::trunc(u), 0.0, 255.0));
+        }
+    };
+}
+
+PixelMap blend(std::uint32_t colour, float alpha) {
+    return [colour, alpha](std::uint8_t* p) {
+        const double a = alpha;
+        for (int i = 0; i < 3; ++i) {
+            const double v = p[i] * (1 - a) + ((colour >> (8 * i)) & 0xFF) * a;
+            p[i] = static_cast<std::uint8_t>(static_cast<long long>(v) & 0xFF);
+        }
+    };
+}
+
 struct ColourCase {
     const char* name;
     std::function<void(BitmapImage&)> run;
@@ -81,6 +102,17 @@ TEST(ColourExactness, MatchPlainPerPixelFormulasOnEveryPicture) {
         {"threshold 128", [](BitmapImage& i) { i.threshold(128); }, thresholdAt(128)},
         {"threshold 0", [](BitmapImage& i) { i.threshold(0); }, thresholdAt(0)},
         {"threshold 256", [](BitmapImage& i) { i.threshold(256); }, thresholdAt(256)},
+        {"adjustContrast 40", [](BitmapImage& i) { i.adjustContrast(40); }, contrast(40)},
+        {"adjustContrast 0", [](BitmapImage& i) { i.adjustContrast(0); }, contrast(0)},
+        {"adjustContrast -100", [](BitmapImage& i) { i.adjustContrast(-100); }, contrast(-100)},
+        {"blendColour 0.3", [](BitmapImage& i) { i.blendColour(0x3060C0, 0.3f); },
+         blend(0x3060C0, 0.3f)},
+        {"blendColour 2", [](BitmapImage& i) { i.blendColour(0x0000FF, 2.0f); },
+         blend(0x0000FF, 2.0f)},
+        {"solarize 100", [](BitmapImage& i) { i.solarize(100); },
+         [](std::uint8_t* p) {
+             for (int c = 0; c < 3; ++c) p[c] = p[c] < 100 ? 255 - p[c] : p[c];
+         }},
         {"threshold -5", [](BitmapImage& i) { i.threshold(-5); }, thresholdAt(-5)},
     };
     unsigned seed = 200;

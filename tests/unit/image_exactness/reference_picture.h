@@ -35,7 +35,7 @@ struct PictureCase {
 inline const std::vector<PictureCase>& pictureCases() {
     static const std::vector<PictureCase> cases = {
         {1, 9, 0}, {9, 1, 0}, {2, 2, 0}, {3, 3, 0}, {7, 5, 0}, {13, 11, 0}, {37, 23, 0},
-        {64, 20, 0}, {37, 23, 3}, {50, 31, 2}, {5, 40, 0}};
+        {64, 20, 0}, {37, 23, 3}, {50, 31, 2}, {5, 40, 0}, {150, 4, 0}};
     return cases;
 }
 

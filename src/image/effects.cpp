@@ -88,6 +88,20 @@ void whitenMarked(const std::uint8_t* __restrict mark, std::uint8_t* __restrict 
     }
 }
 
+// The adaptive threshold's test for 0-based columns x in [from, to] of one row, whose squares
+// all have the same count (count20 is 20 times it): top and bottom are the integral table's rows
+// at the square's upper and lower edges.
+SPOTWISE_VECTOR_CLONES
+void adaptiveInterior(const std::uint32_t* __restrict top, const std::uint32_t* __restrict bottom,
+                      const std::uint8_t* __restrict lum, std::uint8_t* __restrict mark, int from,
+                      int to, int s, std::int32_t count20) {
+    for (int x = from; x <= to; ++x) {
+        const auto sum = static_cast<std::int32_t>(top[x + s] - bottom[x + s] - top[x - s] +
+                                                   bottom[x - s]);
+        mark[x] = count20 * lum[x] <= 17 * sum ? 0 : 255;
+    }
+}
+
 }  // namespace
 
 void BitmapImage::sharpen() {
@@ -216,11 +230,16 @@ void BitmapImage::adaptiveThreshold() {
             table[at(x, y)] = rowSum + (y > 1 ? table[at(x, y - 1)] : 0u);
         }
     }
+    // Away from the left and right edges every square of a row has the same count, and the
+    // products fit 32 bits for squares of up to 400,000 pixels, so those pixels go in bulk.
+    const std::int64_t side = 2 * static_cast<std::int64_t>(s);
+    const bool bulk = s > 0 && 20 * 255 * side * side < 2147483647;
     Bytes work = bmpBytes_;
+    std::vector<std::uint8_t> mark(static_cast<std::size_t>(w));
     for (int y = 1; y <= h; ++y) {
-        std::uint8_t* out = rows->row(work, y - 1);
         const int y1 = std::max(y - s, 1), y2 = std::min(y + s, h);
-        for (int x = 1; x <= w; ++x) {
+        const std::uint8_t* l = lum.data() + static_cast<std::size_t>(y - 1) * w;
+        auto general = [&](int x) {
             const int x1 = std::max(x - s, 1), x2 = std::min(x + s, w);
             const std::int64_t count = static_cast<std::int64_t>(x2 - x1) * (y2 - y1);
             const auto sum = static_cast<std::int32_t>(table[at(x2, y2)] - table[at(x2, y1)] -
@@ -229,10 +248,22 @@ void BitmapImage::adaptiveThreshold() {
             // exactly when L * count <= 0.85 * sum, that is 20 * L * count <= 17 * sum: 0.85 * sum
             // is either a whole number, which the double product misses by far less than 1e-7, or
             // at least 0.05 away from one.
-            const std::int64_t l = lum[at(x, y)];
-            const std::uint8_t v = 20 * l * count <= 17 * static_cast<std::int64_t>(sum) ? 0 : 255;
-            out[3 * (x - 1)] = out[3 * (x - 1) + 1] = out[3 * (x - 1) + 2] = v;
+            const std::int64_t lx = l[x - 1];
+            mark[x - 1] = 20 * lx * count <= 17 * static_cast<std::int64_t>(sum) ? 0 : 255;
+        };
+        int from = 1, to = w;  // 1-based x range handled one by one
+        if (bulk && w - s >= s + 1) {
+            const auto count20 = static_cast<std::int32_t>(20 * side * (y2 - y1));
+            adaptiveInterior(table.data() + at(1, y2), table.data() + at(1, y1), l, mark.data(),
+                             s, w - 1 - s, s, count20);
+            from = s;      // x = 1 .. s
+            to = w - s;    // x = w - s + 1 .. w
+            for (int x = 1; x <= from; ++x) general(x);
+            for (int x = to + 1; x <= w; ++x) general(x);
+        } else {
+            for (int x = from; x <= to; ++x) general(x);
         }
+        spreadGreyRow(mark.data(), rows->row(work, y - 1), w);
     }
     bmpBytes_ = std::move(work);
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "image/bitmap_image.h"
@@ -33,8 +34,10 @@ void gaussian3Row(const std::uint8_t* __restrict below, const std::uint8_t* __re
 // The 5 x 5 table is the product of 1 4 7 4 1 with itself, less 2 at the four cells next to the
 // centre and less 8 at the centre; summed that way every product stays an exact integer.
 SPOTWISE_VECTOR_CLONES
-void gaussian5Row(const std::uint8_t* __restrict const* p, std::uint16_t* __restrict column, std::uint8_t* __restrict out, int n) {
-    const std::uint8_t *p0 = p[0], *p1 = p[1], *c = p[2], *p3 = p[3], *p4 = p[4];
+void gaussian5Row(const std::uint8_t* __restrict p0, const std::uint8_t* __restrict p1,
+                  const std::uint8_t* __restrict c, const std::uint8_t* __restrict p3,
+                  const std::uint8_t* __restrict p4, std::uint16_t* __restrict column,
+                  std::uint8_t* __restrict out, int n) {
     for (int i = 0; i < n; ++i) {
         column[i] = static_cast<std::uint16_t>(p0[i] + 4 * p1[i] + 7 * c[i] + 4 * p3[i] + p4[i]);
     }
@@ -200,6 +203,100 @@ void smallBoxBlur(const Bytes& source, Bytes& work, const PixelRows& rows, int a
     }
 }
 
+// The 5 x 5 median from the window's five columns, each sorted: the comparators of Batcher's
+// odd-even merge sort of 32 values (25 cells and 7 that are greater than any), less those whose
+// order the sorted columns already settle and those that cannot reach the 13th place. Cell
+// 5c + k holds rank k of column c. The exactness tests compare it with a full sort.
+struct Comparator {
+    std::uint8_t low, high;
+};
+constexpr Comparator kMedian25[] = {
+    {4,5}, {5,7}, {5,6}, {0,4}, {2,6}, {2,4}, {1,5}, {3,5}, {1,2}, {3,4}, {5,6}, {8,10}, {9,11},
+    {9,10}, {14,15}, {12,14}, {13,14}, {8,12}, {10,14}, {10,12}, {11,15}, {11,13}, {9,10},
+    {11,12}, {13,14}, {0,8}, {4,12}, {4,8}, {2,10}, {6,14}, {6,10}, {2,4}, {6,8}, {10,12}, {1,9},
+    {5,13}, {5,9}, {3,11}, {7,15}, {7,11}, {3,5}, {7,9}, {11,13}, {1,2}, {3,4}, {5,6}, {7,8},
+    {9,10}, {11,12}, {13,14}, {16,20}, {18,22}, {18,20}, {17,21}, {19,23}, {19,21}, {17,18},
+    {19,20}, {21,22}, {20,24}, {18,20}, {22,24}, {21,22}, {23,24}, {0,16}, {8,24}, {8,16}, {4,20},
+    {12,20}, {12,16}, {2,18}, {10,18}, {6,22}, {6,10}, {10,12}, {1,17}, {9,17}, {5,21}, {13,21},
+    {13,17}, {3,19}, {11,19}, {7,23}, {7,11}, {11,13}, {11,12}};
+
+template <int A, int B>
+[[gnu::always_inline]] inline void orderPair(std::int32_t (&v)[25]) {
+    const std::int32_t low = std::min(v[A], v[B]);
+    v[B] = std::max(v[A], v[B]);
+    v[A] = low;
+}
+
+template <std::size_t... I>
+[[gnu::always_inline]] inline void median25Network(std::int32_t (&v)[25],
+                                                   std::index_sequence<I...>) {
+    (orderPair<kMedian25[I].low, kMedian25[I].high>(v), ...);
+}
+
+// Sorts each column of five (rows below to above) into rank arrays, with a 9-comparator network.
+SPOTWISE_VECTOR_CLONES
+void sortColumnsOfFive(const std::int32_t* __restrict r0, const std::int32_t* __restrict r1,
+                       const std::int32_t* __restrict r2, const std::int32_t* __restrict r3,
+                       const std::int32_t* __restrict r4, std::int32_t* __restrict k0,
+                       std::int32_t* __restrict k1, std::int32_t* __restrict k2,
+                       std::int32_t* __restrict k3, std::int32_t* __restrict k4, int width) {
+    for (int x = 0; x < width; ++x) {
+        std::int32_t a = r0[x], b = r1[x], c = r2[x], d = r3[x], e = r4[x];
+        auto order = [](std::int32_t& low, std::int32_t& high) {
+            const std::int32_t l = std::min(low, high);
+            high = std::max(low, high);
+            low = l;
+        };
+        order(a, b), order(d, e), order(c, e), order(c, d), order(a, d), order(a, c), order(b, e),
+            order(b, d), order(b, c);
+        k0[x] = a, k1[x] = b, k2[x] = c, k3[x] = d, k4[x] = e;
+    }
+}
+
+SPOTWISE_VECTOR_CLONES
+void median5x5Row(const std::int32_t* __restrict k0, const std::int32_t* __restrict k1,
+                  const std::int32_t* __restrict k2, const std::int32_t* __restrict k3,
+                  const std::int32_t* __restrict k4, std::int32_t* __restrict result, int width) {
+    for (int x = 2; x < width - 2; ++x) {
+        std::int32_t v[25];
+        for (int c = 0; c < 5; ++c) {
+            v[5 * c] = k0[x - 2 + c];
+            v[5 * c + 1] = k1[x - 2 + c];
+            v[5 * c + 2] = k2[x - 2 + c];
+            v[5 * c + 3] = k3[x - 2 + c];
+            v[5 * c + 4] = k4[x - 2 + c];
+        }
+        median25Network(v, std::make_index_sequence<std::size(kMedian25)>{});
+        result[x] = v[12];
+    }
+}
+
+void unpackInto(const std::int32_t* result, std::uint8_t* out, int from, int to) {
+    for (int x = from; x < to; ++x) {
+        const std::int32_t v = result[x];
+        out[3 * x] = static_cast<std::uint8_t>(v & 0xFF);
+        out[3 * x + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+        out[3 * x + 2] = static_cast<std::uint8_t>((v >> 16) & 0xFF);
+    }
+}
+
+void median5x5(const Bytes& source, Bytes& work, const PixelRows& rows) {
+    const int w = rows.width;
+    const auto width = static_cast<std::size_t>(w);
+    std::vector<std::int32_t> packed(width * 5), ranked(width * 5), result(width);
+    auto packedRow = [&](int y) { return packed.data() + (y % 5) * width; };
+    std::int32_t* ranks[5];
+    for (int k = 0; k < 5; ++k) ranks[k] = ranked.data() + k * width;
+    for (int y = 0; y < 4; ++y) packRow(rows.row(source, y), packedRow(y), w);
+    for (int y = 2; y < rows.height - 2; ++y) {
+        packRow(rows.row(source, y + 2), packedRow(y + 2), w);
+        sortColumnsOfFive(packedRow(y - 2), packedRow(y - 1), packedRow(y), packedRow(y + 1),
+                          packedRow(y + 2), ranks[0], ranks[1], ranks[2], ranks[3], ranks[4], w);
+        median5x5Row(ranks[0], ranks[1], ranks[2], ranks[3], ranks[4], result.data(), w);
+        unpackInto(result.data(), rows.row(work, y), 2, w - 2);
+    }
+}
+
 void median3x3(const Bytes& source, Bytes& work, const PixelRows& rows) {
     const int w = rows.width;
     const auto width = static_cast<std::size_t>(w);
@@ -334,9 +431,9 @@ void BitmapImage::gaussianBlur5() {
     const int n = 3 * rows->width;
     std::vector<std::uint16_t> column(static_cast<std::size_t>(n));
     for (int y = 2; y < rows->height - 2; ++y) {
-        const std::uint8_t* window[5];
-        for (int k = 0; k < 5; ++k) window[k] = rows->row(bmpBytes_, y - 2 + k);
-        gaussian5Row(window, column.data(), rows->row(work, y), n);
+        gaussian5Row(rows->row(bmpBytes_, y - 2), rows->row(bmpBytes_, y - 1),
+                     rows->row(bmpBytes_, y), rows->row(bmpBytes_, y + 1),
+                     rows->row(bmpBytes_, y + 2), column.data(), rows->row(work, y), n);
     }
     bmpBytes_ = std::move(work);
 }
@@ -350,8 +447,8 @@ void BitmapImage::medianFilter(int windowSize) {
     // Sorted position (a^2 + 1) / 2 counted from 1; only the value there is needed.
     const std::size_t middle = (cells + 1) / 2 - 1;
     Bytes work = bmpBytes_;
-    if (a == 3) {
-        median3x3(bmpBytes_, work, *rows);
+    if (a == 3 || a == 5) {
+        (a == 3 ? median3x3 : median5x5)(bmpBytes_, work, *rows);
         bmpBytes_ = std::move(work);
         return;
     }

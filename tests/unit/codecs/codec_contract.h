@@ -10,7 +10,22 @@
 
 #include "platform/platform.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace spotwise::test {
+
+// Wine's GDI+ differs from Windows' in a few known ways; the contract skips those checks there
+// (and only there).
+inline bool runningUnderWine() {
+#ifdef _WIN32
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
 
 struct CodecFactory {
     std::unique_ptr<Codecs> (*make)();

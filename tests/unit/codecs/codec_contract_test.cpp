@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include <string_view>
 
 #include "codec_contract.h"
 #include "codec_samples.h"
@@ -10,16 +8,6 @@
 
 namespace spotwise::test {
 namespace {
-
-// Wine's GDI+ writes GIF files that nothing reads; Windows' own GDI+ is held to GIF like the rest.
-bool gifEncoderBroken() {
-#ifdef _WIN32
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-#else
-    return false;
-#endif
-}
 
 TEST_P(CodecContract, TwentyFourBitBmpComesBackAsTheSamePixels) {
     const Bytes bmp = sampleBmp24();
@@ -111,10 +99,11 @@ TEST_P(CodecContract, EncodersWriteFilesThatDecodeAgain) {
             for (int c = 0; c < 3; ++c) EXPECT_LE(std::abs(got[c] - want[c]), 10) << x << "," << y;
         }
     }
-    const std::pair<int, const char*> lossless[] = {{3, "GIF8"}, {4, "II*"}, {5, "\x89PNG"}};
-    for (const auto& [encoder, magic] : lossless) {
-        SCOPED_TRACE(magic);
-        if (encoder == 3 && gifEncoderBroken()) continue;
+    const std::pair<int, const char*> lossless[] = {{3, "GIF"}, {4, "TIFF"}, {5, "PNG"}};
+    for (const auto& [encoder, name] : lossless) {
+        SCOPED_TRACE(name);
+        // Wine's GDI+ writes broken GIF files; Windows' does not.
+        if (encoder == 3 && runningUnderWine()) continue;
         const Bytes encoded = codecs->transcodePicture(sampleBmp24(), encoder);
         ASSERT_FALSE(encoded.empty());
         const Bytes decoded = codecs->transcodePicture(encoded, 1);

@@ -141,9 +141,9 @@ inline Bytes sampleGif(bool interlaced = false) {
     return g;
 }
 
-// An icon (type 1) or cursor (type 2) holding a small 8 x 8 entry of another colour and the
-// sample as its larger entry, either a PNG or a 24-bit BMP with its mask rows.
-inline Bytes sampleIconFile(int type, bool pngEntry) {
+// An icon (type 1) or cursor (type 2) whose one entry is the sample, a PNG or a 24-bit BMP with
+// its mask rows; `smallFirst` puts an 8 x 8 green entry before it.
+inline Bytes sampleIconFile(int type, bool pngEntry, bool smallFirst = false) {
     Bytes big;
     if (pngEntry) {
         big = samplePng();
@@ -160,9 +160,10 @@ inline Bytes sampleIconFile(int type, bool pngEntry) {
     put16(small, 12, 1);
     put16(small, 14, 24);
     for (int i = 0; i < 64; ++i) small[40 + 3 * i + 1] = 200;  // green
-    Bytes file(6 + 2 * 16, 0);
+    const int entries = smallFirst ? 2 : 1;
+    Bytes file(6 + 16 * static_cast<std::size_t>(entries), 0);
     put16(file, 2, static_cast<std::uint32_t>(type));
-    put16(file, 4, 2);
+    put16(file, 4, static_cast<std::uint32_t>(entries));
     auto entry = [&](std::size_t at, int w, int h, const Bytes& image) {
         file[at] = static_cast<std::uint8_t>(w);
         file[at + 1] = static_cast<std::uint8_t>(h);
@@ -172,12 +173,13 @@ inline Bytes sampleIconFile(int type, bool pngEntry) {
         put32(file, at + 12, static_cast<std::uint32_t>(file.size()));
         file.insert(file.end(), image.begin(), image.end());
     };
-    entry(6, 8, 8, small);
-    entry(22, kSampleWidth, kSampleHeight, big);
-    // The small entry (8 x 8 = 64 pixels) outsizes the sample (15): give the sample a larger
-    // claimed size so that it is the one chosen.
-    file[22] = 16;
-    file[23] = 16;
+    if (smallFirst) {
+        entry(6, 8, 8, small);
+        // The directory claims 16 x 16 for the sample, so that it is the larger entry.
+        entry(22, 16, 16, big);
+    } else {
+        entry(6, kSampleWidth, kSampleHeight, big);
+    }
     return file;
 }
 

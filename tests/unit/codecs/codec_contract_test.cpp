@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string_view>
 
 #include "codec_contract.h"
 #include "codec_samples.h"

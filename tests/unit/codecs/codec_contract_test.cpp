@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "codec_contract.h"
 #include "codec_samples.h"
 #include "hand_made_files.h"

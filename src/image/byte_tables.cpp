@@ -1,6 +1,7 @@
 #include "image/byte_tables.h"
 
-#if defined(__GNUC__) && defined(__x86_64__)
+// ELF only: GCC cannot keep spilled 64-byte vectors aligned on the Windows stack.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
 #include <immintrin.h>
 #define SPOTWISE_BYTE_PERMUTES 1
 #endif

@@ -58,8 +58,9 @@ Bytes encodePng(const Bytes& picture) {
     image.width = width;
     image.height = height;
     image.format = PNG_FORMAT_BGR;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, bgr.data(), 0, nullptr)) return {};
+    // One pass into a buffer of libpng's upper bound, rather than a first pass that only
+    // measures: compressing is nearly all of the work.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     Bytes out(size);
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, bgr.data(), 0, nullptr)) return {};
     out.resize(size);

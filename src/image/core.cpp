@@ -129,6 +129,13 @@ bool BitmapImage::loadFromPicture(const Bytes& bytes, const std::string& format)
         return false;
     }
     if (converted.empty()) return false;
+    if (readLe32(converted, kDepthField) == 24 && converted.size() >= kBmpHeadersSize) {
+        // What normaliseTo24Bit would do for a 24-bit file, without copying the pixels: the
+        // fields come from the header alone, and the converted file is ours to keep.
+        loadFromBmp(Bytes(converted.begin(), converted.begin() + kBmpHeadersSize));
+        bmpBytes_ = std::move(converted);
+        return true;
+    }
     return normaliseTo24Bit(converted);
 }
 

@@ -25,11 +25,11 @@ std::optional<Bytes> LinuxCodecs::decode(const Bytes& bytes) const {
 
 Bytes LinuxCodecs::transcodePicture(const Bytes& bytes, int encoder) {
     if (bytes.empty() || encoder < 1 || encoder > 5) return {};
-    const auto picture = decode(bytes);
+    auto picture = decode(bytes);
     if (!picture) return {};
     switch (encoder) {
         case 1:
-            return *picture;
+            return std::move(*picture);
         case 2:
             return encodeJpeg(*picture);
         case 3:

@@ -184,6 +184,24 @@ TEST(BitmapImageGeometry, HorizontalShear) {
     EXPECT_EQ(neg.at(0, 0), white);
 }
 
+TEST(BitmapImageGeometry, HorizontalShearRowsRunningPastTheEndLengthenTheFile) {
+    // Rows 40 bytes apart (image-size field 80) although 3 pixels need 12: each moved row takes
+    // its 40 bytes along, and the last one runs past the new file's end.
+    Bytes bmp = makeBmp(3, 2, coordinates);
+    bmp.resize(54 + 80, 0x55);
+    std::copy(bmp.begin() + 54 + 12, bmp.begin() + 54 + 24, bmp.begin() + 54 + 40);
+    bmp[34] = 80;
+    ImageHarness h;
+    h.load(bmp).shearHorizontal(60);
+    const Bytes out = h.bytes();
+    // New stride 20 (6 pixels and 2 padding bytes); row 1 starts 3 bytes in: 54 + 20 + 3 + 40.
+    EXPECT_EQ(out.size(), 117u);
+    EXPECT_EQ(field(out, 2), 54 + 40);  // the length before the rows were written
+    EXPECT_EQ(h.image.width(), 6);
+    EXPECT_EQ(h.at(1, 1), coordinates(0, 1));
+    EXPECT_EQ(out.back(), 0x55);
+}
+
 TEST(BitmapImageGeometry, VerticalShear) {
     // tan 60: column 0 lifts floor(0.58) = 0 rows, column 1 floor(2.31) = 2; 3 + 3.46 + 0.5 -> 6.
     const Bgr white{255, 255, 255};

@@ -386,6 +386,53 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 12 && gone; ++i, pause(100)) gone = picture1() == gamePicture1;
     check(gone, "F2: the overlay is gone and stays away");
 
+    // Esc closes the picker without storing anything.
+    if (HWND open = childWithText(main, L"设置图片①")) clickOn(open);
+    HWND picker = nullptr;
+    waitUntil(5000, [&] {
+        for (HWND h : topLevels(pid, L"SpotwiseWindow"))
+            if (h != main) picker = h;
+        return picker != nullptr;
+    });
+    pause(600);
+    key(VK_ESCAPE);
+    check(picker && waitUntil(3000, [&] { return !IsWindow(picker) && IsWindowVisible(main); }),
+          "Esc closes the picker and shows the main window again");
+
+    // The hotkey panel: a chord typed into the start box, saved, registered and working.
+    HWND setHotkeys = childWithText(main, L"设置热键");
+    if (setHotkeys) clickOn(setHotkeys);
+    HWND startBox = nullptr;
+    waitUntil(2000, [&] {
+        const std::vector<HWND> edits = children(main, L"Edit");
+        if (edits.size() >= 7 && IsWindowVisible(edits[6])) startBox = edits[6];
+        return startBox != nullptr;
+    });
+    if (startBox) clickOn(startBox);
+    pause(200);
+    INPUT chord[4] = {};
+    for (INPUT& in : chord) in.type = INPUT_KEYBOARD;
+    chord[0].ki.wVk = VK_CONTROL;
+    chord[1].ki.wVk = VK_F5;
+    chord[2].ki.wVk = VK_F5;
+    chord[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    chord[3].ki.wVk = VK_CONTROL;
+    chord[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, chord, sizeof(INPUT));
+    check(startBox && waitUntil(2000, [&] { return textOf(startBox) == L"Ctrl+F5"; }),
+          "a chord pressed in the start box shows as its name, nothing typed");
+    if (HWND done = childWithText(main, L"完成设置")) clickOn(done);
+    check(waitUntil(2000, [&] { return childWithText(main, L"开 [Ctrl+F5]") != nullptr; }) &&
+              iniValue(settings, L"rjk") == L"116" && iniValue(settings, L"rjk_") == L"1",
+          "the new chord is saved and shown on the start button");
+    SetForegroundWindow(gameWindow);
+    pause(200);
+    SendInput(4, chord, sizeof(INPUT));
+    check(waitUntil(2000, [&] { return picture1() == gamePicture2; }),
+          "the new chord starts comparison from the game");
+    key(VK_F2);
+    pause(500);
+
     const DWORD attributes = GetFileAttributesW(settings.c_str());
     check(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN),
           "config.ini is written and hidden");

@@ -50,7 +50,10 @@ TEST_F(Skin, ADamagedThemeKeepsTheDefaultLookAndStartUpGoesOn) {
 }
 
 TEST_F(Skin, ANamedSkinIsAppliedInsteadAndNothingIsWritten) {
-    const std::filesystem::path named = env.programDir() / "我的 theme.she";
+    // A UTF-8 name made a path as UTF-8: a plain narrow string would be read in the ANSI code
+    // page on Windows.
+    const std::filesystem::path named =
+        env.programDir() / std::filesystem::path(u8"我的 theme.she");
     write(named, "spotwise-theme 1\n[overlay]\nbackground = #00FF00\n");
     const std::u8string u8 = named.u8string();
     installSkin(app, gbk(std::string_view(reinterpret_cast<const char*>(u8.data()), u8.size())));

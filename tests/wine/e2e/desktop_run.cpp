@@ -250,8 +250,28 @@ std::wstring iniValue(const std::wstring& file, const wchar_t* key) {
     return value;
 }
 
-// Marks one picture with the picker: its button, a drag over the picture, OK.
-bool pickPicture(HWND main, DWORD pid, const wchar_t* button, int left, int top) {
+// What the picker shows inside a selection over `original`: the dimmed snapshot brightened
+// again, so every channel below 50 shows as 50, and the outline as RGB(50, 50, 50).
+bool showsSelection(const std::vector<DWORD>& shown, const std::vector<DWORD>& original) {
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * kPictureWidth + x;
+            const bool outline =
+                x == 0 || y == 0 || x == kPictureWidth - 1 || y == kPictureHeight - 1;
+            DWORD want = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const DWORD v = outline ? 0 : (original[i] >> shift) & 0xFF;
+                want |= (v < 50 ? 50 : v) << shift;
+            }
+            if (shown[i] != want) return false;
+        }
+    return true;
+}
+
+// Marks one picture with the picker: its button, a drag over the picture, OK. `original` is the
+// picture as the game shows it, for the look of the selection before OK.
+bool pickPicture(HWND main, DWORD pid, const wchar_t* button, int left, int top,
+                 const std::vector<DWORD>& original) {
     HWND open = childWithText(main, button);
     if (!open) return false;
     clickOn(open);
@@ -271,6 +291,12 @@ bool pickPicture(HWND main, DWORD pid, const wchar_t* button, int left, int top)
     HWND ok = nullptr;
     waitUntil(2000, [&] { return (ok = childWithText(picker, L"确定")) != nullptr; });
     if (!ok) return false;
+    check(waitUntil(1000,
+                    [&] {
+                        return showsSelection(grab(left, top, kPictureWidth, kPictureHeight),
+                                              original);
+                    }),
+          "the picker shows the selection undimmed inside its outline");
     clickOn(ok);
     return waitUntil(3000, [&] { return !IsWindow(picker) && IsWindowVisible(main); });
 }
@@ -345,9 +371,9 @@ int main(int argc, char** argv) {
     check(toolsInOrder, "the eleven tooltips are listed in order, on the right controls");
 
     const DWORD pid = spotwise.info.dwProcessId;
-    check(pickPicture(main, pid, L"设置图片①", kPicture1Left, kPicture1Top),
+    check(pickPicture(main, pid, L"设置图片①", kPicture1Left, kPicture1Top, gamePicture1),
           "picker for picture 1: drag and OK close it");
-    check(pickPicture(main, pid, L"设置图片②", kPicture2Left, kPicture2Top),
+    check(pickPicture(main, pid, L"设置图片②", kPicture2Left, kPicture2Top, gamePicture2),
           "picker for picture 2: drag and OK close it");
     std::vector<std::wstring> boxes;
     for (HWND edit : children(main, L"Edit")) boxes.push_back(textOf(edit));

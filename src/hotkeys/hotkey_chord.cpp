@@ -34,7 +34,11 @@ std::string keyName(std::int32_t keyCode) {
     }
     if ((keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z'))
         return std::string(1, static_cast<char>(keyCode));
-    if (keyCode >= 112 && keyCode <= 123) return "F" + std::to_string(keyCode - 111);
+    if (keyCode >= 112 && keyCode <= 123) {
+        std::string name = "F";
+        name.append(std::to_string(keyCode - 111));
+        return name;
+    }
     return {};
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
-#define SPOTWISE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define SPOTWISE_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define SPOTWISE_VECTOR_CLONES
 #endif

@@ -72,10 +72,11 @@ void turnBlock(const std::uint8_t* from, std::ptrdiff_t fromStride, int w, int h
         const int y1 = std::min(h, y0 + kTile);
         for (int x0 = 0; x0 < w; x0 += kTile) {
             const int x1 = std::min(w, x0 + kTile);
-            for (int y = y0; y < y1; ++y) {
-                const std::uint8_t* src = from + y * fromStride;
-                std::uint8_t* dst = to + y * toRow;
-                for (int x = x0; x < x1; ++x) copyPixel(src + 3 * x, dst + x * toColumn);
+            // Along destination rows: each written line is filled in one go.
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t* src = from + 3 * x;
+                std::uint8_t* dst = to + x * toColumn;
+                for (int y = y0; y < y1; ++y) copyPixel(src + y * fromStride, dst + y * toRow);
             }
         }
     }

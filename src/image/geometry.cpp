@@ -330,12 +330,25 @@ void BitmapImage::shearVertical(float angle) {
         const double d = floorWithTolerance((x + 1.0 / 3.0) * t);
         lift[x] = static_cast<int>(std::clamp(d, 0.0, static_cast<double>(growth)));
     }
+    // Columns with the same lift form runs, and a run moves as one block of bytes.
+    struct Run {
+        int from, to, offset;
+    };
+    std::vector<Run> runs;
+    for (int x = 0; x < w; ++x) {
+        const int offset = positive ? lift[x] : growth - lift[x];
+        if (runs.empty() || runs.back().offset != offset) {
+            runs.push_back({x, x + 1, offset});
+        } else {
+            runs.back().to = x + 1;
+        }
+    }
     std::uint8_t* base = file->data() + pixelOffset_;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* src = rows->row(bmpBytes_, y);
-        for (int x = 0; x < w; ++x) {
-            const std::int64_t row = positive ? y + lift[x] : y + growth - lift[x];
-            copyPixel(src + 3 * x, base + row * stride + 3 * x);
+        for (const Run& run : runs) {
+            std::memcpy(base + (y + run.offset) * stride + 3 * run.from, src + 3 * run.from,
+                        static_cast<std::size_t>(3 * (run.to - run.from)));
         }
     }
     describeNewFile(*file, file->size(), w, *newH);
@@ -361,6 +374,8 @@ void BitmapImage::scale(std::optional<int> xPercent, std::optional<int> yPercent
     }
     const std::int64_t stride = paddedRowBytes(*newW);
     std::uint8_t* base = file->data() + pixelOffset_;
+    int fourByteCopies = 0;
+    while (fourByteCopies < *newW - 1 && sourceColumn[fourByteCopies] < w - 1) ++fourByteCopies;
     int previous = -1;
     for (int i = 0; i < *newH; ++i) {
         const auto sy = static_cast<int>(
@@ -373,7 +388,11 @@ void BitmapImage::scale(std::optional<int> xPercent, std::optional<int> yPercent
         }
         previous = sy;
         const std::uint8_t* src = rows->row(bmpBytes_, sy);
-        for (int j = 0; j < *newW; ++j) copyPixel(src + 3 * sourceColumn[j], dst + 3 * j);
+        int j = 0;
+        // Four bytes at a time while the fourth, read from the next source pixel and written
+        // over the next destination pixel, stays inside both rows; the next pixel overwrites it.
+        for (; j < fourByteCopies; ++j) std::memcpy(dst + 3 * j, src + 3 * sourceColumn[j], 4);
+        for (; j < *newW; ++j) copyPixel(src + 3 * sourceColumn[j], dst + 3 * j);
     }
     describeNewFile(*file, file->size(), *newW, *newH);
     if (loadFromBmp(headerOf(*file))) bmpBytes_ = std::move(*file);

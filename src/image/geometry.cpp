@@ -67,7 +67,7 @@ std::optional<Bytes> copyWithRows(const Bytes& held, const PixelRows& rows, RowP
 // (x, y) of the block lands at to + x * toColumn + y * toRow; blocks keep both sides in cache.
 void turnBlock(const std::uint8_t* from, std::ptrdiff_t fromStride, int w, int h, std::uint8_t* to,
                std::ptrdiff_t toColumn, std::ptrdiff_t toRow) {
-    constexpr int kTile = 32;
+    constexpr int kTile = 64;
     for (int y0 = 0; y0 < h; y0 += kTile) {
         const int y1 = std::min(h, y0 + kTile);
         for (int x0 = 0; x0 < w; x0 += kTile) {

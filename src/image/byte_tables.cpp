@@ -70,9 +70,35 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int lookUpPixelRowWide(
     }
     return i;
 }
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int reversePixelsWide(
+    const std::uint8_t* from, std::uint8_t* to, int w) {
+    // 21 pixels (63 bytes) per step: output pixel p takes input pixel 20 - p.
+    alignas(64) std::uint8_t order[64];
+    for (int k = 0; k < 64; ++k) order[k] = static_cast<std::uint8_t>(k < 63 ? 3 * (20 - k / 3) + k % 3 : 63);
+    const __m512i index = _mm512_load_si512(order);
+    const __mmask64 bytes = (__mmask64{1} << 63) - 1;
+    int x = 0;
+    for (; x + 21 <= w; x += 21) {
+        const __m512i v = _mm512_maskz_loadu_epi8(bytes, from + 3 * x);
+        _mm512_mask_storeu_epi8(to + 3 * (w - x - 21), bytes, _mm512_maskz_permutexvar_epi8(bytes, index, v));
+    }
+    return x;
+}
 #endif
 
 }  // namespace
+
+void reversePixels(const std::uint8_t* from, std::uint8_t* to, int w) {
+    int x = 0;
+#ifdef SPOTWISE_BYTE_PERMUTES
+    if (hasBytePermutes()) x = reversePixelsWide(from, to, w);
+#endif
+    for (; x < w; ++x) {
+        to[3 * (w - 1 - x)] = from[3 * x];
+        to[3 * (w - 1 - x) + 1] = from[3 * x + 1];
+        to[3 * (w - 1 - x) + 2] = from[3 * x + 2];
+    }
+}
 
 void lookUpRow(std::uint8_t* p, int n, const ByteTable& table) {
     int i = 0;

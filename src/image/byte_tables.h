@@ -1,6 +1,6 @@
-// Byte-for-byte table lookups over rows of pixel bytes, the way the tone operations apply their
-// per-byte tables; on processors with 64-byte byte permutes a whole table lookup is a handful of
-// instructions per 64 bytes.
+// Rows of pixel bytes rearranged byte by byte: the tone operations' per-byte tables, and rows
+// mirrored pixel by pixel. On processors with 64-byte byte permutes a whole table lookup, or the
+// mirroring of 21 pixels, is a handful of instructions.
 #pragma once
 
 #include <array>
@@ -15,5 +15,8 @@ void lookUpRow(std::uint8_t* p, int n, const ByteTable& table);
 
 // p[i] = tables[i % 3][p[i]] for the n bytes of a row of pixels (blue, green, red).
 void lookUpPixelRow(std::uint8_t* p, int n, const std::array<ByteTable, 3>& tables);
+
+// to holds the w pixels of from in reverse order; the two rows do not overlap.
+void reversePixels(const std::uint8_t* from, std::uint8_t* to, int w);
 
 }  // namespace spotwise

@@ -5,6 +5,7 @@
 
 #include "image/bitmap_image.h"
 #include "image/bmp_header.h"
+#include "image/byte_tables.h"
 #include "image/image_arithmetic.h"
 #include "image/pixel_rows.h"
 #include "image/vector_clones.h"
@@ -24,15 +25,6 @@ void copyPixel(const std::uint8_t* from, std::uint8_t* to) {
     to[0] = from[0];
     to[1] = from[1];
     to[2] = from[2];
-}
-
-SPOTWISE_VECTOR_CLONES
-void reversePixels(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, int w) {
-    for (int x = 0; x < w; ++x) {
-        to[3 * (w - 1 - x)] = from[3 * x];
-        to[3 * (w - 1 - x) + 1] = from[3 * x + 1];
-        to[3 * (w - 1 - x) + 2] = from[3 * x + 2];
-    }
 }
 
 // loadFromBmp reads nothing past the header and then keeps a copy of the whole file; loading the

@@ -10,12 +10,6 @@ namespace spotwise {
 namespace {
 
 #ifdef SPOTWISE_BYTE_PERMUTES
-bool hasBytePermutes() {
-    static const bool has = __builtin_cpu_supports("avx512f") &&
-                            __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vbmi");
-    return has;
-}
 
 struct WideTable {
     __m512i quarter[4];
@@ -87,6 +81,17 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int reversePixelsWide(
 #endif
 
 }  // namespace
+
+bool hasBytePermutes() {
+#ifdef SPOTWISE_BYTE_PERMUTES
+    static const bool has = __builtin_cpu_supports("avx512f") &&
+                            __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vbmi");
+    return has;
+#else
+    return false;
+#endif
+}
 
 void reversePixels(const std::uint8_t* from, std::uint8_t* to, int w) {
     int x = 0;

@@ -10,6 +10,9 @@ namespace spotwise {
 
 using ByteTable = std::array<std::uint8_t, 256>;
 
+// Whether this processor has 64-byte byte permutes (and this build the code that uses them).
+bool hasBytePermutes();
+
 // p[i] = table[p[i]] for n bytes.
 void lookUpRow(std::uint8_t* p, int n, const ByteTable& table);
 

@@ -254,7 +254,10 @@ void BitmapImage::rotate(float angle) {
                 // angle turns the content clockwise as displayed, like rotateClockwise.
                 auto t = static_cast<float>(-(-double(theta) + polar));
                 if (dx < -1e-7) t = static_cast<float>(t - kPi);
-                t = static_cast<float>(std::fmod(double(t), 6.283185307));
+                // The remainder of a value already smaller than the divisor is the value itself.
+                if (std::fabs(double(t)) >= 6.283185307) {
+                    t = static_cast<float>(std::fmod(double(t), 6.283185307));
+                }
                 const double fx = floorWithTolerance(r * std::cos(double(t)) + halfW + 0.5);
                 const double fy = floorWithTolerance(r * std::sin(double(t)) + halfH + 0.5);
                 if (fx < 0 || fy < 0 || fx >= w || fy >= h) continue;

@@ -205,9 +205,46 @@ void brightnessRow(const std::uint8_t* pixels, std::uint8_t* grey, int width) {
     }
 }
 
+namespace {
+
 SPOTWISE_VECTOR_CLONES
-void spreadGreyRow(const std::uint8_t* __restrict grey, std::uint8_t* __restrict pixels, int width) {
+void spreadGreyPlain(const std::uint8_t* __restrict grey, std::uint8_t* __restrict pixels,
+                     int width) {
     for (int x = 0; x < width; ++x) pixels[3 * x] = pixels[3 * x + 1] = pixels[3 * x + 2] = grey[x];
+}
+
+#ifdef SPOTWISE_WIDE_GREYS
+// 64 greys become 192 pixel bytes through three byte permutes: byte k of the j-th 64 takes grey
+// (64 j + k) / 3.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int spreadGreyWide(
+    const std::uint8_t* grey, std::uint8_t* pixels, int width) {
+    alignas(64) std::uint8_t order[3][64];
+    for (int j = 0; j < 3; ++j) {
+        for (int k = 0; k < 64; ++k) order[j][k] = static_cast<std::uint8_t>((64 * j + k) / 3);
+    }
+    const __mmask64 kAll = ~__mmask64{0};
+    const __m512i i0 = _mm512_load_si512(order[0]), i1 = _mm512_load_si512(order[1]),
+                  i2 = _mm512_load_si512(order[2]);
+    int x = 0;
+    for (; x + 64 <= width; x += 64) {
+        const __m512i g = _mm512_loadu_si512(grey + x);
+        std::uint8_t* out = pixels + 3 * x;
+        _mm512_storeu_si512(out, _mm512_maskz_permutexvar_epi8(kAll, i0, g));
+        _mm512_storeu_si512(out + 64, _mm512_maskz_permutexvar_epi8(kAll, i1, g));
+        _mm512_storeu_si512(out + 128, _mm512_maskz_permutexvar_epi8(kAll, i2, g));
+    }
+    return x;
+}
+#endif
+
+}  // namespace
+
+void spreadGreyRow(const std::uint8_t* grey, std::uint8_t* pixels, int width) {
+    int x = 0;
+#ifdef SPOTWISE_WIDE_GREYS
+    if (hasBytePermutes()) x = spreadGreyWide(grey, pixels, width);
+#endif
+    spreadGreyPlain(grey + x, pixels + 3 * x, width - x);
 }
 
 }  // namespace spotwise

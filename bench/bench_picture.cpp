@@ -36,8 +36,10 @@ Bytes makePicture() {
                 double v = sky * (0.7 + 0.15 * c) + hills * (c == 1 ? 1.4 : 0.8) + texture;
                 if (disc) v = 210.0 - 40.0 * c + 0.2 * dx;
                 if (block) v = 30.0 + 25.0 * c + 0.1 * (x - 300);
-                const auto n = static_cast<int>(hashNoise(static_cast<std::uint32_t>(
-                                                    (y * kWidth + x) * 3 + c)) % 17) - 8;
+                const auto n =
+                    static_cast<int>(
+                        hashNoise(static_cast<std::uint32_t>((y * kWidth + x) * 3 + c)) % 17) -
+                    8;
                 const double s = std::clamp(v + n, 0.0, 255.0);
                 row[3 * x + c] = static_cast<std::uint8_t>(s);
             }
@@ -67,7 +69,8 @@ const Bytes& benchPictureAs(int encoder) {
     static std::map<int, Bytes> encoded;
     auto it = encoded.find(encoder);
     if (it == encoded.end()) {
-        it = encoded.emplace(encoder, hostServices().codecs->transcodePicture(benchPicture(), encoder))
+        it = encoded
+                 .emplace(encoder, hostServices().codecs->transcodePicture(benchPicture(), encoder))
                  .first;
     }
     return it->second;

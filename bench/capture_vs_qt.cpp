@@ -21,9 +21,9 @@ double medianMs(int runs, const std::function<std::size_t()>& capture, std::size
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         bytes = capture();
-        times.push_back(std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - start)
-                            .count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -41,16 +41,23 @@ int main(int argc, char** argv) {
     spotwise::QtDesktop desktop;
     QScreen* screen = QGuiApplication::primaryScreen();
     std::size_t ourBytes = 0, qtBytes = 0;
-    const double ours = medianMs(runs, [&] {
-        return desktop.screen().captureScreenRect({0, 0, w, h}).size();
-    }, ourBytes);
+    const double ours = medianMs(
+        runs,
+        [&] {
+            return desktop.screen().captureScreenRect({0, 0, w, h}).size();
+        },
+        ourBytes);
     // Only the grab and its pixels; no conversion to a file format is counted on Qt's side.
-    const double qt = medianMs(runs, [&] {
-        const QImage image = screen->grabWindow(0, 0, 0, w, h).toImage();
-        return static_cast<std::size_t>(image.sizeInBytes());
-    }, qtBytes);
-    std::printf("capture %dx%d, median of %d: ours %.3f ms (%zu bytes), QScreen::grabWindow %.3f ms "
-                "(%zu bytes), ratio %.3f\n",
-                w, h, runs, ours, ourBytes, qt, qtBytes, ours / qt);
+    const double qt = medianMs(
+        runs,
+        [&] {
+            const QImage image = screen->grabWindow(0, 0, 0, w, h).toImage();
+            return static_cast<std::size_t>(image.sizeInBytes());
+        },
+        qtBytes);
+    std::printf(
+        "capture %dx%d, median of %d: ours %.3f ms (%zu bytes), QScreen::grabWindow %.3f ms "
+        "(%zu bytes), ratio %.3f\n",
+        w, h, runs, ours, ourBytes, qt, qtBytes, ours / qt);
     return 0;
 }

@@ -43,7 +43,8 @@ cv::Mat kernel3(std::initializer_list<float> weights, float scale) {
 }
 
 cv::Mat gaussian5() {
-    const float w[25] = {1, 4, 7, 4, 1, 4, 16, 26, 16, 4, 7, 26, 41, 26, 7, 4, 16, 26, 16, 4, 1, 4, 7, 4, 1};
+    const float w[25] = {1,  4, 7, 4,  1,  4,  16, 26, 16, 4, 7, 26, 41,
+                         26, 7, 4, 16, 26, 16, 4,  1,  4,  7, 4, 1};
     cv::Mat k(5, 5, CV_32F);
     for (int n = 0; n < 25; ++n) k.at<float>(n / 5, n % 5) = w[n] / 273.0f;
     return k;
@@ -96,7 +97,8 @@ const std::vector<std::pair<const char*, Peer>>& peers() {
     static const cv::Mat colour(kHeight, kWidth, CV_8UC3, cv::Scalar(0xC0, 0x60, 0x30));
     static cv::Mat contrastTable = [] {
         cv::Mat t(1, 256, CV_8U);
-        for (int v = 0; v < 256; ++v) t.at<std::uint8_t>(v) = cv::saturate_cast<std::uint8_t>((v - 127.5) * 1.96 + 127.5);
+        for (int v = 0; v < 256; ++v)
+            t.at<std::uint8_t>(v) = cv::saturate_cast<std::uint8_t>((v - 127.5) * 1.96 + 127.5);
         return t;
     }();
     static const std::vector<std::pair<const char*, Peer>> table = {
@@ -197,8 +199,8 @@ void registerOpenCvPeers() {
                                        std::vector<int>{cv::IMWRITE_PNG_COMPRESSION, 6}));
     tuned(benchmark::RegisterBenchmark("opencv/encodeJpeg", encodePeer, ".jpg",
                                        std::vector<int>{cv::IMWRITE_JPEG_QUALITY, 75}));
-    tuned(benchmark::RegisterBenchmark("opencv/encodeTiff", encodePeer, ".tiff",
-                                       std::vector<int>{}));
+    tuned(
+        benchmark::RegisterBenchmark("opencv/encodeTiff", encodePeer, ".tiff", std::vector<int>{}));
 }
 
 }  // namespace spotwise::bench

@@ -83,9 +83,10 @@ int main(int argc, char** argv) {
         paint.push_back(ms(t5, t6));
         total.push_back(ms(t0, t6));
     }
-    std::printf("picker opening on %dx%d, median of %d (ms): snapshot %.2f, load %.2f, dim %.2f, "
-                "bytes back %.2f, canvas image %.2f, first paint %.2f, total %.2f\n",
-                screen.width, screen.height, runs, median(snap), median(load), median(dim),
-                median(back), median(convert), median(paint), median(total));
+    std::printf(
+        "picker opening on %dx%d, median of %d (ms): snapshot %.2f, load %.2f, dim %.2f, "
+        "bytes back %.2f, canvas image %.2f, first paint %.2f, total %.2f\n",
+        screen.width, screen.height, runs, median(snap), median(load), median(dim), median(back),
+        median(convert), median(paint), median(total));
     return 0;
 }

@@ -28,9 +28,9 @@ struct AppState {
     std::int32_t pickTarget = 0;  // 1 or 2 while the picker is open
     std::int32_t startHotkeyId = 0;
     std::int32_t stopHotkeyId = 0;
-    ScreenRect pickerSelection;              // kept from one opening of the picker to the next
+    ScreenRect pickerSelection;                // kept from one opening of the picker to the next
     std::unique_ptr<BitmapImage> pickerImage;  // the program's one image object
-    Bytes overlayPicture;                    // the latest capture of picture 2
+    Bytes overlayPicture;                      // the latest capture of picture 2
     NativeHandle moduleHandle = 0;
     HotkeyChord startChord;
     HotkeyChord stopChord;

@@ -12,7 +12,7 @@
 namespace spotwise {
 
 class EventTable : public EventSink {
-public:
+  public:
     using Handler = std::function<bool(const Event&)>;
 
     void bind(WindowId window, const std::string& control, EventKind kind, Handler handler);
@@ -23,7 +23,7 @@ public:
 
     bool handleEvent(const Event& event) override;
 
-private:
+  private:
     std::map<std::tuple<WindowId, std::string, EventKind>, Handler> handlers_;
 };
 

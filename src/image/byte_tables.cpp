@@ -15,8 +15,8 @@ struct WideTable {
     __m512i quarter[4];
 };
 
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i lookUp64(
-    const WideTable& t, __m512i v) {
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline __m512i lookUp64(const WideTable& t,
+                                                                               __m512i v) {
     // Each two-table permute covers 128 entries by the low seven bits; bit 7 picks the half.
     const __m512i low = _mm512_permutex2var_epi8(t.quarter[0], v, t.quarter[1]);
     const __m512i high = _mm512_permutex2var_epi8(t.quarter[2], v, t.quarter[3]);
@@ -30,7 +30,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) WideTable wide(const Byte
 }
 
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int lookUpRowWide(std::uint8_t* p, int n,
-                                                                        const ByteTable& table) {
+                                                                         const ByteTable& table) {
     const WideTable t = wide(table);
     int i = 0;
     for (; i + 64 <= n; i += 64) {
@@ -68,13 +68,15 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int reversePixelsWide(
     const std::uint8_t* from, std::uint8_t* to, int w) {
     // 21 pixels (63 bytes) per step: output pixel p takes input pixel 20 - p.
     alignas(64) std::uint8_t order[64];
-    for (int k = 0; k < 64; ++k) order[k] = static_cast<std::uint8_t>(k < 63 ? 3 * (20 - k / 3) + k % 3 : 63);
+    for (int k = 0; k < 64; ++k)
+        order[k] = static_cast<std::uint8_t>(k < 63 ? 3 * (20 - k / 3) + k % 3 : 63);
     const __m512i index = _mm512_load_si512(order);
     const __mmask64 bytes = (__mmask64{1} << 63) - 1;
     int x = 0;
     for (; x + 21 <= w; x += 21) {
         const __m512i v = _mm512_maskz_loadu_epi8(bytes, from + 3 * x);
-        _mm512_mask_storeu_epi8(to + 3 * (w - x - 21), bytes, _mm512_maskz_permutexvar_epi8(bytes, index, v));
+        _mm512_mask_storeu_epi8(to + 3 * (w - x - 21), bytes,
+                                _mm512_maskz_permutexvar_epi8(bytes, index, v));
     }
     return x;
 }

@@ -24,7 +24,8 @@ void forEachPixel(Bytes& bytes, const PixelRows& rows, F f) {
 
 // One table per channel: blue, green, red.
 void applyTables(Bytes& bytes, const PixelRows& rows, const std::array<ByteTable, 3>& tables) {
-    for (int y = 0; y < rows.height; ++y) lookUpPixelRow(rows.row(bytes, y), 3 * rows.width, tables);
+    for (int y = 0; y < rows.height; ++y)
+        lookUpPixelRow(rows.row(bytes, y), 3 * rows.width, tables);
 }
 
 void applyTable(Bytes& bytes, const PixelRows& rows, const ByteTable& table) {

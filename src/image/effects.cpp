@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "image/bitmap_image.h"
-#include "image/image_arithmetic.h"
 #include "image/grey_rows.h"
+#include "image/image_arithmetic.h"
 #include "image/pixel_rows.h"
 #include "image/vector_clones.h"
 
@@ -27,8 +27,8 @@ void visitRange(const Bytes& source, Bytes& work, const PixelRows& rows, int x0,
 // 3 bytes further on.
 
 SPOTWISE_VECTOR_CLONES
-void sharpenRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict belowLeft, std::uint8_t* __restrict out, int from,
-                int to) {
+void sharpenRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict belowLeft,
+                std::uint8_t* __restrict out, int from, int to) {
     for (int i = from; i < to; ++i) {
         const int v = in[i], d = belowLeft[i];
         const int n = v + (v - d) / 2;  // integer division truncates toward zero
@@ -37,7 +37,8 @@ void sharpenRow(const std::uint8_t* __restrict in, const std::uint8_t* __restric
 }
 
 SPOTWISE_VECTOR_CLONES
-void embossRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict upperRight, std::uint8_t* __restrict out, int n) {
+void embossRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict upperRight,
+               std::uint8_t* __restrict out, int n) {
     for (int i = 0; i < n; ++i) {
         const int e = std::abs(in[i] - upperRight[i] + 128);
         out[i] = static_cast<std::uint8_t>(e > 255 ? 255 : e);
@@ -45,7 +46,8 @@ void embossRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict
 }
 
 SPOTWISE_VECTOR_CLONES
-void engraveRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict upperRight, std::uint8_t* __restrict out, int n) {
+void engraveRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict upperRight,
+                std::uint8_t* __restrict out, int n) {
     for (int i = 0; i < n; ++i) {
         const int u = upperRight[i];
         out[i] = static_cast<std::uint8_t>((u - std::abs(u - in[i])) & 0xFF);
@@ -55,7 +57,8 @@ void engraveRow(const std::uint8_t* __restrict in, const std::uint8_t* __restric
 // trunc(sqrt(s)) of an integer s below 2^24 is the same in single precision: the float square
 // root is correctly rounded and never reaches the next integer from below at these sizes.
 SPOTWISE_VECTOR_CLONES
-void gradientRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict above, std::uint8_t* __restrict out, int n) {
+void gradientRow(const std::uint8_t* __restrict in, const std::uint8_t* __restrict above,
+                 std::uint8_t* __restrict out, int n) {
     for (int i = 0; i < n; ++i) {
         const int v = in[i], a = v - above[i], b = v - in[i + 3];
         const auto g = static_cast<int>(__builtin_sqrtf(static_cast<float>(a * a + b * b)));
@@ -65,8 +68,9 @@ void gradientRow(const std::uint8_t* __restrict in, const std::uint8_t* __restri
 
 // 255 for the pixels whose sum of grey differences to their 3 x 3 block is at most `limit`, else 0.
 SPOTWISE_VECTOR_CLONES
-void sketchRow(const std::uint8_t* __restrict below, const std::uint8_t* __restrict centre, const std::uint8_t* __restrict above,
-               std::uint8_t* __restrict flat, int w, int limit) {
+void sketchRow(const std::uint8_t* __restrict below, const std::uint8_t* __restrict centre,
+               const std::uint8_t* __restrict above, std::uint8_t* __restrict flat, int w,
+               int limit) {
     for (int x = 1; x < w - 1; ++x) {
         const int c = centre[x];
         const int s = std::abs(below[x - 1] - c) + std::abs(below[x] - c) +
@@ -96,8 +100,8 @@ void adaptiveInterior(const std::uint32_t* __restrict top, const std::uint32_t* 
                       const std::uint8_t* __restrict lum, std::uint8_t* __restrict mark, int from,
                       int to, int s, std::int32_t count20) {
     for (int x = from; x <= to; ++x) {
-        const auto sum = static_cast<std::int32_t>(top[x + s] - bottom[x + s] - top[x - s] +
-                                                   bottom[x - s]);
+        const auto sum =
+            static_cast<std::int32_t>(top[x + s] - bottom[x + s] - top[x - s] + bottom[x - s]);
         mark[x] = count20 * lum[x] <= 17 * sum ? 0 : 255;
     }
 }
@@ -254,10 +258,10 @@ void BitmapImage::adaptiveThreshold() {
         int from = 1, to = w;  // 1-based x range handled one by one
         if (bulk && w - s >= s + 1) {
             const auto count20 = static_cast<std::int32_t>(20 * side * (y2 - y1));
-            adaptiveInterior(table.data() + at(1, y2), table.data() + at(1, y1), l, mark.data(),
-                             s, w - 1 - s, s, count20);
-            from = s;      // x = 1 .. s
-            to = w - s;    // x = w - s + 1 .. w
+            adaptiveInterior(table.data() + at(1, y2), table.data() + at(1, y1), l, mark.data(), s,
+                             w - 1 - s, s, count20);
+            from = s;    // x = 1 .. s
+            to = w - s;  // x = w - s + 1 .. w
             for (int x = 1; x <= from; ++x) general(x);
             for (int x = to + 1; x <= w; ++x) general(x);
         } else {

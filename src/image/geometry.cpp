@@ -175,9 +175,8 @@ void BitmapImage::flipVertical() {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows) return;
     const int h = rows->height;
-    auto flipped = copyWithRows(bmpBytes_, *rows, [&](int y, std::uint8_t*) {
-        return rows->row(bmpBytes_, h - 1 - y);
-    });
+    auto flipped = copyWithRows(
+        bmpBytes_, *rows, [&](int y, std::uint8_t*) { return rows->row(bmpBytes_, h - 1 - y); });
     if (flipped) {
         bmpBytes_ = std::move(*flipped);
         return;
@@ -373,8 +372,8 @@ void BitmapImage::scale(std::optional<int> xPercent, std::optional<int> yPercent
     while (fourByteCopies < *newW - 1 && sourceColumn[fourByteCopies] < w - 1) ++fourByteCopies;
     int previous = -1;
     for (int i = 0; i < *newH; ++i) {
-        const auto sy = static_cast<int>(
-            std::clamp(floorWithTolerance((i / py) * 100), 0.0, h - 1.0));
+        const auto sy =
+            static_cast<int>(std::clamp(floorWithTolerance((i / py) * 100), 0.0, h - 1.0));
         std::uint8_t* dst = base + i * stride;
         if (sy == previous) {
             // Enlarging repeats source rows: the row just written is the same.
@@ -401,8 +400,8 @@ bool BitmapImage::crop(int x1, int y1, int x2, int y2) {
     // The blank file's header, then each row's pixels followed by its white padding, written
     // once rather than whitened first and overwritten.
     Bytes file = makeBlankBmp(w, 1);
-    if (file.empty() || paddedRowBytes(w) * h + static_cast<std::int64_t>(kBmpHeadersSize) >
-                            kMaxBmpFileSize) {
+    if (file.empty() ||
+        paddedRowBytes(w) * h + static_cast<std::int64_t>(kBmpHeadersSize) > kMaxBmpFileSize) {
         return false;
     }
     const std::int64_t stride = paddedRowBytes(w);

@@ -34,7 +34,8 @@ SPOTWISE_VECTOR_CLONES
 void brightnessCandidates(const std::uint8_t* __restrict p, std::uint8_t* __restrict grey,
                           std::uint8_t* __restrict exact, int width) {
     for (int x = 0; x < width; ++x) {
-        const auto n = static_cast<std::uint16_t>(11 * p[3 * x] + 59 * p[3 * x + 1] + 30 * p[3 * x + 2]);
+        const auto n =
+            static_cast<std::uint16_t>(11 * p[3 * x] + 59 * p[3 * x + 1] + 30 * p[3 * x + 2]);
         const auto q = static_cast<std::uint16_t>(n / 100);
         grey[x] = static_cast<std::uint8_t>(q);
         exact[x] = n == q * 100;
@@ -70,14 +71,14 @@ constexpr int kChunk = 512;
 // Greys of the G-th 16 of 64 pixels, into lane group G of `result`; marks whole values.
 template <int G, typename Divide>
 __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline void wideGroup(
-    const __m512i channel[3], __m512i w0, __m512i w1, __m512i w2, Divide divide,
-    __m512i& result, std::uint64_t& whole) {
+    const __m512i channel[3], __m512i w0, __m512i w1, __m512i w2, Divide divide, __m512i& result,
+    std::uint64_t& whole) {
     const __m512i b32 = _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(channel[0], G));
     const __m512i g32 = _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(channel[1], G));
     const __m512i r32 = _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(channel[2], G));
-    const __m512i n = _mm512_add_epi32(
-        _mm512_add_epi32(_mm512_mullo_epi32(b32, w0), _mm512_mullo_epi32(g32, w1)),
-        _mm512_mullo_epi32(r32, w2));
+    const __m512i n =
+        _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b32, w0), _mm512_mullo_epi32(g32, w1)),
+                         _mm512_mullo_epi32(r32, w2));
     __m512i q;
     __mmask16 w;
     divide(n, q, w);
@@ -118,8 +119,8 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline int
                       c3 = _mm512_loadu_si512(block + 128);
         __m512i channel[3];
         for (int c = 0; c < 3; ++c) {
-            channel[c] = _mm512_mask_permutexvar_epi8(
-                _mm512_permutex2var_epi8(a, lowIndex[c], b), fromThird[c], highIndex[c], c3);
+            channel[c] = _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(a, lowIndex[c], b),
+                                                      fromThird[c], highIndex[c], c3);
         }
         __m512i result = _mm512_setzero_si512();
         std::uint64_t whole = 0;
@@ -138,15 +139,16 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline int
 }
 
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int luminanceWide(const std::uint8_t* p,
-                                                                        std::uint8_t* grey,
-                                                                        int width) {
+                                                                         std::uint8_t* grey,
+                                                                         int width) {
     static constexpr std::uint32_t weights[3] = {299, 587, 114};
     // n / 1000 as (n / 8) / 125, the latter by the reciprocal 33555, exact below 2^15. As
     // 125 * 33555 = 2^22 + 71, the low 22 bits of (n / 8) * 33555 are 71 q + 33555 r for the
     // remainder r, below 33555 exactly when r is 0.
-    auto divide = [](__m512i n, __m512i& q, __mmask16& whole)
+    auto divide = [](__m512i n, __m512i & q, __mmask16 & whole)
         __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) {
-        const __m512i scaled = _mm512_mullo_epi32(_mm512_srli_epi32(n, 3), _mm512_set1_epi32(33555));
+        const __m512i scaled =
+            _mm512_mullo_epi32(_mm512_srli_epi32(n, 3), _mm512_set1_epi32(33555));
         q = _mm512_srli_epi32(scaled, 22);
         whole = _mm512_cmpeq_epi32_mask(_mm512_and_si512(n, _mm512_set1_epi32(7)),
                                         _mm512_setzero_si512()) &
@@ -157,12 +159,12 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int luminanceWide(const s
 }
 
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int brightnessWide(const std::uint8_t* p,
-                                                                         std::uint8_t* grey,
-                                                                         int width) {
+                                                                          std::uint8_t* grey,
+                                                                          int width) {
     static constexpr std::uint32_t weights[3] = {11, 59, 30};
     // n / 100 by the reciprocal 5243, exact below 25600. As 100 * 5243 = 2^19 + 12, the low 19
     // bits of n * 5243 are 12 q + 5243 r, below 5243 exactly when r is 0.
-    auto divide = [](__m512i n, __m512i& q, __mmask16& whole)
+    auto divide = [](__m512i n, __m512i & q, __mmask16 & whole)
         __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) {
         const __m512i scaled = _mm512_mullo_epi32(n, _mm512_set1_epi32(5243));
         q = _mm512_srli_epi32(scaled, 19);
@@ -175,7 +177,6 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int brightnessWide(const 
 #pragma GCC diagnostic pop
 #endif
 #endif
-
 
 }  // namespace
 
@@ -216,8 +217,9 @@ void spreadGreyPlain(const std::uint8_t* __restrict grey, std::uint8_t* __restri
 #ifdef SPOTWISE_WIDE_GREYS
 // 64 greys become 192 pixel bytes through three byte permutes: byte k of the j-th 64 takes grey
 // (64 j + k) / 3.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int spreadGreyWide(
-    const std::uint8_t* grey, std::uint8_t* pixels, int width) {
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int spreadGreyWide(const std::uint8_t* grey,
+                                                                          std::uint8_t* pixels,
+                                                                          int width) {
     alignas(64) std::uint8_t order[3][64];
     for (int j = 0; j < 3; ++j) {
         for (int k = 0; k < 64; ++k) order[j][k] = static_cast<std::uint8_t>((64 * j + k) / 3);

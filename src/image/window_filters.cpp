@@ -23,9 +23,11 @@ int oddWindowSize(int size) {
 
 // 3 x 3 weights 1 2 1 / 2 4 2 / 1 2 1 are the product of 1 2 1 down and 1 2 1 across.
 SPOTWISE_VECTOR_CLONES
-void gaussian3Row(const std::uint8_t* __restrict below, const std::uint8_t* __restrict centre, const std::uint8_t* __restrict above,
-                  std::uint16_t* __restrict column, std::uint8_t* __restrict out, int n) {
-    for (int i = 0; i < n; ++i) column[i] = static_cast<std::uint16_t>(below[i] + 2 * centre[i] + above[i]);
+void gaussian3Row(const std::uint8_t* __restrict below, const std::uint8_t* __restrict centre,
+                  const std::uint8_t* __restrict above, std::uint16_t* __restrict column,
+                  std::uint8_t* __restrict out, int n) {
+    for (int i = 0; i < n; ++i)
+        column[i] = static_cast<std::uint16_t>(below[i] + 2 * centre[i] + above[i]);
     for (int i = 3; i < n - 3; ++i) {
         out[i] = static_cast<std::uint8_t>((column[i - 3] + 2 * column[i] + column[i + 3]) >> 4);
     }
@@ -53,8 +55,8 @@ void gaussian5Row(const std::uint8_t* __restrict p0, const std::uint8_t* __restr
 
 // Sums of `a` column sums 3 bytes apart, divided by a * a through an exact reciprocal.
 SPOTWISE_VECTOR_CLONES
-void boxRow(const std::uint16_t* __restrict column, std::uint16_t* __restrict sums, std::uint8_t* __restrict out, int n, int a,
-            std::uint32_t reciprocal, int shift) {
+void boxRow(const std::uint16_t* __restrict column, std::uint16_t* __restrict sums,
+            std::uint8_t* __restrict out, int n, int a, std::uint32_t reciprocal, int shift) {
     const int r = (a - 1) / 2;
     const int first = 3 * r, last = n - 3 * r;
     for (int i = first; i < last; ++i) sums[i] = column[i - 3 * r];
@@ -84,9 +86,10 @@ inline std::int32_t median3(std::int32_t a, std::int32_t b, std::int32_t c) {
 // The median of nine is the median of the largest column minimum, the median of the column
 // medians and the smallest column maximum, once each column of three is sorted.
 SPOTWISE_VECTOR_CLONES
-void median3x3Row(const std::int32_t* __restrict below, const std::int32_t* __restrict centre, const std::int32_t* __restrict above,
-                  std::int32_t* __restrict lo, std::int32_t* __restrict mid, std::int32_t* __restrict hi, std::int32_t* __restrict result,
-                  int width) {
+void median3x3Row(const std::int32_t* __restrict below, const std::int32_t* __restrict centre,
+                  const std::int32_t* __restrict above, std::int32_t* __restrict lo,
+                  std::int32_t* __restrict mid, std::int32_t* __restrict hi,
+                  std::int32_t* __restrict result, int width) {
     for (int x = 0; x < width; ++x) {
         const std::int32_t a = below[x], b = centre[x], c = above[x];
         const std::int32_t l = std::min(a, b), h = std::max(a, b);
@@ -104,7 +107,8 @@ void median3x3Row(const std::int32_t* __restrict below, const std::int32_t* __re
 
 SPOTWISE_VECTOR_CLONES
 void packRow(const std::uint8_t* __restrict p, std::int32_t* __restrict packed, int width) {
-    for (int x = 0; x < width; ++x) packed[x] = p[3 * x] + 256 * p[3 * x + 1] + 65536 * p[3 * x + 2];
+    for (int x = 0; x < width; ++x)
+        packed[x] = p[3 * x] + 256 * p[3 * x + 1] + 65536 * p[3 * x + 2];
 }
 
 // The window walk: visits every pixel at least r from every edge, hands it the source rows and
@@ -183,7 +187,6 @@ void greyPick(const Bytes& source, Bytes& work, const PixelRows& rows, int a, Be
     });
 }
 
-
 // Box windows up to this size sum in 16 bits (15 * 15 * 255 < 65536) and divide through an exact
 // reciprocal: with m = floor(2^24 / d) + 1, (s * m) >> 24 is s / d for every s <= 255 * d once
 // 255 * d * d < 2^24.
@@ -211,14 +214,16 @@ struct Comparator {
     std::uint8_t low, high;
 };
 constexpr Comparator kMedian25[] = {
-    {4,5}, {5,7}, {5,6}, {0,4}, {2,6}, {2,4}, {1,5}, {3,5}, {1,2}, {3,4}, {5,6}, {8,10}, {9,11},
-    {9,10}, {14,15}, {12,14}, {13,14}, {8,12}, {10,14}, {10,12}, {11,15}, {11,13}, {9,10},
-    {11,12}, {13,14}, {0,8}, {4,12}, {4,8}, {2,10}, {6,14}, {6,10}, {2,4}, {6,8}, {10,12}, {1,9},
-    {5,13}, {5,9}, {3,11}, {7,15}, {7,11}, {3,5}, {7,9}, {11,13}, {1,2}, {3,4}, {5,6}, {7,8},
-    {9,10}, {11,12}, {13,14}, {16,20}, {18,22}, {18,20}, {17,21}, {19,23}, {19,21}, {17,18},
-    {19,20}, {21,22}, {20,24}, {18,20}, {22,24}, {21,22}, {23,24}, {0,16}, {8,24}, {8,16}, {4,20},
-    {12,20}, {12,16}, {2,18}, {10,18}, {6,22}, {6,10}, {10,12}, {1,17}, {9,17}, {5,21}, {13,21},
-    {13,17}, {3,19}, {11,19}, {7,23}, {7,11}, {11,13}, {11,12}};
+    {4, 5},   {5, 7},   {5, 6},   {0, 4},   {2, 6},   {2, 4},   {1, 5},   {3, 5},   {1, 2},
+    {3, 4},   {5, 6},   {8, 10},  {9, 11},  {9, 10},  {14, 15}, {12, 14}, {13, 14}, {8, 12},
+    {10, 14}, {10, 12}, {11, 15}, {11, 13}, {9, 10},  {11, 12}, {13, 14}, {0, 8},   {4, 12},
+    {4, 8},   {2, 10},  {6, 14},  {6, 10},  {2, 4},   {6, 8},   {10, 12}, {1, 9},   {5, 13},
+    {5, 9},   {3, 11},  {7, 15},  {7, 11},  {3, 5},   {7, 9},   {11, 13}, {1, 2},   {3, 4},
+    {5, 6},   {7, 8},   {9, 10},  {11, 12}, {13, 14}, {16, 20}, {18, 22}, {18, 20}, {17, 21},
+    {19, 23}, {19, 21}, {17, 18}, {19, 20}, {21, 22}, {20, 24}, {18, 20}, {22, 24}, {21, 22},
+    {23, 24}, {0, 16},  {8, 24},  {8, 16},  {4, 20},  {12, 20}, {12, 16}, {2, 18},  {10, 18},
+    {6, 22},  {6, 10},  {10, 12}, {1, 17},  {9, 17},  {5, 21},  {13, 21}, {13, 17}, {3, 19},
+    {11, 19}, {7, 23},  {7, 11},  {11, 13}, {11, 12}};
 
 template <int A, int B>
 [[gnu::always_inline]] inline void orderPair(std::int32_t (&v)[25]) {
@@ -325,7 +330,8 @@ void median3x3(const Bytes& source, Bytes& work, const PixelRows& rows) {
 constexpr int kKeyedPickLimit = 255;
 
 SPOTWISE_VECTOR_CLONES
-void pickAlongRow(const std::uint8_t* __restrict grey, std::uint16_t* __restrict keys, int width, int a, bool greatest) {
+void pickAlongRow(const std::uint8_t* __restrict grey, std::uint16_t* __restrict keys, int width,
+                  int a, bool greatest) {
     const int count = width - a + 1;
     for (int x = 0; x < count; ++x) keys[x] = greatest ? 0 : 0xFFFF;
     for (int dx = 0; dx < a; ++dx) {
@@ -339,15 +345,16 @@ void pickAlongRow(const std::uint8_t* __restrict grey, std::uint16_t* __restrict
 }
 
 SPOTWISE_VECTOR_CLONES
-void pickAcrossRows(const std::uint16_t* __restrict const* rowKeys, std::uint32_t* __restrict keys, int count, int a,
-                    bool greatest) {
+void pickAcrossRows(const std::uint16_t* __restrict const* rowKeys, std::uint32_t* __restrict keys,
+                    int count, int a, bool greatest) {
     for (int x = 0; x < count; ++x) keys[x] = greatest ? 0u : 0xFFFFFFFFu;
     for (int dy = 0; dy < a; ++dy) {
         const std::uint16_t* k = rowKeys[dy];
         const std::uint32_t tag = greatest ? static_cast<std::uint32_t>(a - 1 - dy) << 8
                                            : static_cast<std::uint32_t>(dy) << 8;
         for (int x = 0; x < count; ++x) {
-            const std::uint32_t key = (static_cast<std::uint32_t>(k[x] >> 8) << 16) | tag | (k[x] & 0xFF);
+            const std::uint32_t key =
+                (static_cast<std::uint32_t>(k[x] >> 8) << 16) | tag | (k[x] & 0xFF);
             keys[x] = greatest ? std::max(keys[x], key) : std::min(keys[x], key);
         }
     }
@@ -376,8 +383,8 @@ void keyedGreyPick(const Bytes& source, Bytes& work, const PixelRows& rows, int 
             const std::uint32_t key = keys[i];
             const int dy = greatest ? a - 1 - static_cast<int>((key >> 8) & 0xFF)
                                     : static_cast<int>((key >> 8) & 0xFF);
-            const int dx = greatest ? a - 1 - static_cast<int>(key & 0xFF)
-                                    : static_cast<int>(key & 0xFF);
+            const int dx =
+                greatest ? a - 1 - static_cast<int>(key & 0xFF) : static_cast<int>(key & 0xFF);
             const std::uint8_t* p = rows.row(source, y - r + dy) + 3 * (i + dx);
             out[3 * i] = p[0];
             out[3 * i + 1] = p[1];

@@ -22,8 +22,8 @@ enum class ControlKind {
     LinkLabel,  // opens `linkTarget` with the desktop's default handler; no core handler
     StatusBar,
     Timer,
-    Menu,       // holder menu (a hidden top-level item); its items are MenuItem controls
-    MenuItem,   // text "-" is a separator
+    Menu,      // holder menu (a hidden top-level item); its items are MenuItem controls
+    MenuItem,  // text "-" is a separator
 };
 
 struct StatusPaneLayout {
@@ -32,7 +32,7 @@ struct StatusPaneLayout {
 };
 
 struct ControlLayout {
-    std::string name;    // layout name, e.g. "编辑框_k"
+    std::string name;  // layout name, e.g. "编辑框_k"
     ControlKind kind = ControlKind::Label;
     std::string parent;  // empty: the window's client area; else a Panel, Canvas or Menu
     int x = 0, y = 0, width = 0, height = 0;
@@ -44,8 +44,8 @@ struct ControlLayout {
     std::optional<std::uint32_t> hoverTextColour;   // link label while the mouse is over it
     std::optional<std::uint32_t> borderColour;      // panels: 1-pixel solid outline
     std::optional<std::uint32_t> backgroundColour;  // unset: the system default
-    std::string fontFamily;                          // empty: the default font
-    int fontPixelSize = 0;                           // 0: the default size
+    std::string fontFamily;                         // empty: the default font
+    int fontPixelSize = 0;                          // 0: the default size
     bool underline = false;
     bool handCursor = false;
     bool crossCursor = false;

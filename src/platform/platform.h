@@ -59,7 +59,9 @@ struct ControlRef {
     friend bool operator==(const ControlRef&, const ControlRef&) = default;
 };
 
-inline ControlRef windowRef(WindowId window) { return ControlRef{window, {}}; }
+inline ControlRef windowRef(WindowId window) {
+    return ControlRef{window, {}};
+}
 
 // ---------------------------------------------------------------------------------------------
 // Events: the backend turns native events into Events and hands them to the core's sink.
@@ -97,7 +99,7 @@ struct Event {
 // Implemented by the core. The result matters only for CanClose (false: stay open) and
 // KeyPressed (false: the key is consumed); otherwise backends ignore it.
 class EventSink {
-public:
+  public:
     virtual ~EventSink() = default;
     virtual bool handleEvent(const Event& event) = 0;
 };
@@ -124,14 +126,14 @@ struct Theme {
 
 // A picture made drawable by loadPicture(); backends subclass it.
 class DrawablePicture {
-public:
+  public:
     virtual ~DrawablePicture() = default;
     virtual Size size() const = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
 class Windowing {
-public:
+  public:
     virtual ~Windowing() = default;
 
     // The sink that receives every event of every window. Set once before the first loadWindow.
@@ -219,7 +221,7 @@ public:
 };
 
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
     virtual Size screenSize() const = 0;
     // Picture bytes (24-bit bottom-up BMP file image, see picture_bytes.h) of the whole primary
@@ -231,7 +233,7 @@ public:
 };
 
 class Input {
-public:
+  public:
     virtual ~Input() = default;
     virtual Point cursorPosition() const = 0;
     // Moves the cursor to (x, y), then a left press and release there as real input.
@@ -241,7 +243,7 @@ public:
 // System-level hotkey registration. The id counter, the Ctrl/Shift/Alt to system-flag mapping and
 // the dispatch to the target control live in the core (hotkeys/); a backend only registers.
 class Hotkeys {
-public:
+  public:
     virtual ~Hotkeys() = default;
     // systemFlags: Alt 1, Ctrl 2, Shift 4, Win 8 (other bits passed through). True if the system
     // accepted the chord (false when another program or this one holds it already). Each press
@@ -252,7 +254,7 @@ public:
 };
 
 class Files {
-public:
+  public:
     virtual ~Files() = default;
     // Directory of the executable, without a trailing separator.
     virtual std::filesystem::path programDirectory() const = 0;
@@ -282,7 +284,7 @@ public:
 
 // Picture codecs. Encoder numbers: 1 BMP (24-bit), 2 JPEG, 3 GIF, 4 TIFF, 5 PNG.
 class Codecs {
-public:
+  public:
     virtual ~Codecs() = default;
     // Decodes any picture the codec reads (format found from the content) and encodes it;
     // empty for empty input, an unknown encoder or undecodable input.
@@ -306,7 +308,7 @@ struct ToolRecord {
 // The tooltip control's message interface. Message numbers and flags are the system's (TTM_*,
 // TTF_*, TTDT_*); tooltips/ holds them.
 class TooltipControl {
-public:
+  public:
     virtual ~TooltipControl() = default;
     // The size of the platform's own tool record (44 on 32-bit Windows, 64/72 on 64-bit).
     virtual std::uint32_t toolRecordSize() const = 0;
@@ -326,7 +328,7 @@ public:
 };
 
 class TextConversion {
-public:
+  public:
     virtual ~TextConversion() = default;
     // Invalid sequences become '?'.
     virtual std::string utf8ToGbk(std::string_view utf8) const = 0;
@@ -334,7 +336,7 @@ public:
 };
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual void seedFromClock() = 0;
     // Uniform in [low, high].

@@ -12,7 +12,7 @@
 namespace spotwise {
 
 class GbkTexts {
-public:
+  public:
     explicit GbkTexts(const TextConversion& conversion) : conversion_(conversion) {}
     const std::string& operator()(std::string_view utf8) const {
         auto it = cache_.find(std::string(utf8));
@@ -21,7 +21,7 @@ public:
         return it->second;
     }
 
-private:
+  private:
     const TextConversion& conversion_;
     mutable std::map<std::string, std::string, std::less<>> cache_;
 };

@@ -46,7 +46,8 @@ Bytes perPixelReference(const Bytes& in, const PixelMap& map) {
 
 PixelMap brighten(int delta) {
     return [delta](std::uint8_t* p) {
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(std::clamp(p[c] + delta, 0, 255));
+        for (int c = 0; c < 3; ++c)
+            p[c] = static_cast<std::uint8_t>(std::clamp(p[c] + delta, 0, 255));
     };
 }
 

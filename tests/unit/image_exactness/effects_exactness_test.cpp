@@ -21,9 +21,13 @@ Bytes neighbourReference(const Bytes& in, int x0, int x1, int y0, int y1, const 
     return out;
 }
 
-std::uint8_t clampByte(double v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0)); }
+std::uint8_t clampByte(double v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
+}
 
-std::uint8_t lowByte(double v) { return static_cast<std::uint8_t>(static_cast<long long>(v) & 0xFF); }
+std::uint8_t lowByte(double v) {
+    return static_cast<std::uint8_t>(static_cast<long long>(v) & 0xFF);
+}
 
 Bytes sharpenReference(const Bytes& in) {
     return neighbourReference(in, 1, 1, 1, 1, [](const Raster& s, int x, int y, std::uint8_t* o) {
@@ -37,9 +41,8 @@ Bytes sharpenReference(const Bytes& in) {
 Bytes embossReference(const Bytes& in) {
     return neighbourReference(in, 0, 1, 0, 1, [](const Raster& s, int x, int y, std::uint8_t* o) {
         for (int c = 0; c < 3; ++c) {
-            o[c] = static_cast<std::uint8_t>(
-                std::min(std::trunc(std::fabs(double(s.at(x, y)[c]) - s.at(x + 1, y + 1)[c] + 128)),
-                         255.0));
+            o[c] = static_cast<std::uint8_t>(std::min(
+                std::trunc(std::fabs(double(s.at(x, y)[c]) - s.at(x + 1, y + 1)[c] + 128)), 255.0));
         }
     });
 }
@@ -80,10 +83,14 @@ Bytes adaptiveReference(const Bytes& in) {
     auto I = [&](int x, int y) -> double& { return table[(y - 1) * w + (x - 1)]; };
     for (int y = 1; y <= h; ++y) {
         for (int x = 1; x <= w; ++x) {
-            if (x == 1 && y == 1) I(x, y) = L(x, y);
-            else if (y == 1) I(x, y) = I(x - 1, y) + L(x, y);
-            else if (x == 1) I(x, y) = I(x, y - 1) + L(x, y);
-            else I(x, y) = I(x - 1, y) + I(x, y - 1) - I(x - 1, y - 1) + L(x, y);
+            if (x == 1 && y == 1)
+                I(x, y) = L(x, y);
+            else if (y == 1)
+                I(x, y) = I(x - 1, y) + L(x, y);
+            else if (x == 1)
+                I(x, y) = I(x, y - 1) + L(x, y);
+            else
+                I(x, y) = I(x - 1, y) + I(x, y - 1) - I(x - 1, y - 1) + L(x, y);
         }
     }
     for (int y = 1; y <= h; ++y) {

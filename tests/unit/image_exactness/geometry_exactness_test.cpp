@@ -46,7 +46,9 @@ Bytes turnReference(const Bytes& in, bool clockwise) {
     });
 }
 
-Bytes sameSizeReference(const Bytes& in, const Place& place) { return movePixels(in, in, place); }
+Bytes sameSizeReference(const Bytes& in, const Place& place) {
+    return movePixels(in, in, place);
+}
 
 double floorTolerant(double v) {
     const double f = std::floor(v);
@@ -76,7 +78,8 @@ Bytes cropReference(const Bytes& in, int x1, int y1, int x2, int y2) {
     Bytes out = makeBlankBmp(w, h);
     Raster src{source, widthOf(in), heightOf(in)}, dst{out, w, h};
     for (int i = 0; i < h; ++i) {
-        for (int j = 0; j < w; ++j) std::copy(src.at(x1 + j, y1 + i), src.at(x1 + j, y1 + i) + 3, dst.at(j, i));
+        for (int j = 0; j < w; ++j)
+            std::copy(src.at(x1 + j, y1 + i), src.at(x1 + j, y1 + i) + 3, dst.at(j, i));
     }
     return out;
 }
@@ -118,11 +121,15 @@ TEST(GeometryExactness, MatchPlainPixelMovesOnEveryPicture) {
          }},
         {"flipVertical", [](BitmapImage& i) { i.flipVertical(); },
          [](const Bytes& b) {
-             return sameSizeReference(b, [](int x, int y, int, int h) { return std::pair{x, h - 1 - y}; });
+             return sameSizeReference(b, [](int x, int y, int, int h) {
+                 return std::pair{x, h - 1 - y};
+             });
          }},
         {"flipHorizontal", [](BitmapImage& i) { i.flipHorizontal(); },
          [](const Bytes& b) {
-             return sameSizeReference(b, [](int x, int y, int w, int) { return std::pair{w - 1 - x, y}; });
+             return sameSizeReference(b, [](int x, int y, int w, int) {
+                 return std::pair{w - 1 - x, y};
+             });
          }},
         {"scale 50", [](BitmapImage& i) { i.scale(50, 50); },
          [](const Bytes& b) { return scaleReference(b, 50, 50); }},
@@ -146,10 +153,12 @@ TEST(GeometryExactness, MatchPlainPixelMovesOnEveryPicture) {
             EXPECT_EQ(harness.bytes(), expected) << c.name << " on " << describe(picture);
         }
         if (picture.w >= 2 && picture.h >= 2) {
-            const int x2 = picture.w - 1, y2 = picture.h / 2 + 1 > picture.h - 1 ? picture.h - 1 : picture.h / 2 + 1;
+            const int x2 = picture.w - 1,
+                      y2 = picture.h / 2 + 1 > picture.h - 1 ? picture.h - 1 : picture.h / 2 + 1;
             ImageHarness harness;
             EXPECT_TRUE(harness.load(in).crop(picture.w / 3, 0, x2, y2));
-            EXPECT_EQ(harness.bytes(), cropReference(in, picture.w / 3, 0, x2, y2)) << describe(picture);
+            EXPECT_EQ(harness.bytes(), cropReference(in, picture.w / 3, 0, x2, y2))
+                << describe(picture);
         }
     }
 }

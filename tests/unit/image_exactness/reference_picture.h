@@ -34,8 +34,8 @@ struct PictureCase {
 // Odd widths with row padding, single rows and columns, and pictures with many equal values.
 inline const std::vector<PictureCase>& pictureCases() {
     static const std::vector<PictureCase> cases = {
-        {1, 9, 0}, {9, 1, 0}, {2, 2, 0}, {3, 3, 0}, {7, 5, 0}, {13, 11, 0}, {37, 23, 0},
-        {64, 20, 0}, {37, 23, 3}, {50, 31, 2}, {5, 40, 0}, {150, 4, 0}};
+        {1, 9, 0},   {9, 1, 0},   {2, 2, 0},   {3, 3, 0},   {7, 5, 0},  {13, 11, 0},
+        {37, 23, 0}, {64, 20, 0}, {37, 23, 3}, {50, 31, 2}, {5, 40, 0}, {150, 4, 0}};
     return cases;
 }
 
@@ -51,10 +51,18 @@ struct Raster {
     std::uint8_t* at(int x, int y) const { return file.data() + 54 + y * stride() + 3 * x; }
 };
 
-inline int widthOf(const Bytes& f) { return f[18] | (f[19] << 8); }
-inline int heightOf(const Bytes& f) { return f[22] | (f[23] << 8); }
+inline int widthOf(const Bytes& f) {
+    return f[18] | (f[19] << 8);
+}
+inline int heightOf(const Bytes& f) {
+    return f[22] | (f[23] << 8);
+}
 
-inline double greyG(const std::uint8_t* p) { return std::trunc(0.11 * p[0] + 0.59 * p[1] + 0.3 * p[2]); }
-inline double lumL(const std::uint8_t* p) { return std::trunc(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]); }
+inline double greyG(const std::uint8_t* p) {
+    return std::trunc(0.11 * p[0] + 0.59 * p[1] + 0.3 * p[2]);
+}
+inline double lumL(const std::uint8_t* p) {
+    return std::trunc(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]);
+}
 
 }  // namespace spotwise::test

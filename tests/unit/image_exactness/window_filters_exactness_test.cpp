@@ -28,7 +28,8 @@ Gather weighted(std::vector<int> weights, int total) {
         const int r = (a - 1) / 2;
         for (int c = 0; c < 3; ++c) {
             int sum = 0;
-            for (int n = 0; n < a * a; ++n) sum += s.at(x + n % a - r, y + n / a - r)[c] * weights[n];
+            for (int n = 0; n < a * a; ++n)
+                sum += s.at(x + n % a - r, y + n / a - r)[c] * weights[n];
             out[c] = static_cast<std::uint8_t>(std::min(sum / total, 255));
         }
     };
@@ -84,8 +85,8 @@ struct WindowCase {
 
 TEST(WindowFilterExactness, MatchPlainWindowWalkOnEveryPicture) {
     const std::vector<int> g3 = {1, 2, 1, 2, 4, 2, 1, 2, 1};
-    const std::vector<int> g5 = {1, 4, 7, 4, 1, 4, 16, 26, 16, 4, 7, 26, 41, 26,
-                                 7, 4, 16, 26, 16, 4, 1, 4, 7, 4, 1};
+    const std::vector<int> g5 = {1,  4, 7, 4,  1,  4,  16, 26, 16, 4, 7, 26, 41,
+                                 26, 7, 4, 16, 26, 16, 4,  1,  4,  7, 4, 1};
     const std::vector<WindowCase> cases = {
         {"boxBlur 1", 1, [](BitmapImage& i) { i.boxBlur(1); }, boxGather()},
         {"boxBlur 3", 3, [](BitmapImage& i) { i.boxBlur(3); }, boxGather()},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/little_endian.h"
 #include "platform/platform.h"
 
 namespace spotwise {
@@ -19,16 +20,10 @@ constexpr std::size_t kImageSizeField = 34;
 
 // A field past the end of the array reads as 0.
 inline std::int32_t readLe32(const Bytes& bytes, std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (at + i < bytes.size()) v |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
-    }
-    return static_cast<std::int32_t>(v);
+    return static_cast<std::int32_t>(le32(bytes, at));
 }
 
-inline void writeLe32(Bytes& bytes, std::size_t at, std::uint32_t v) {
-    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+inline void writeLe32(Bytes& bytes, std::size_t at, std::uint32_t v) { putLe32(bytes, at, v); }
 
 // 0 if 3 * width is a multiple of 4, else what makes it one.
 inline std::int32_t rowPaddingFor(std::int32_t width) {

@@ -2,18 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/little_endian.h"
+
 namespace spotwise {
-namespace {
-
-void putLe32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-void putLe16(Bytes& b, std::size_t at, std::uint16_t v) {
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-}  // namespace
 
 Bytes makePictureBytes(std::int32_t width, std::int32_t height) {
     if (width <= 0 || height <= 0) return {};
@@ -34,12 +25,10 @@ Bytes makePictureBytes(std::int32_t width, std::int32_t height) {
 }
 
 static std::int32_t pictureHeight(const Bytes& picture) {
-    return static_cast<std::int32_t>(picture[22] | (picture[23] << 8) | (picture[24] << 16) |
-                                     (static_cast<std::uint32_t>(picture[25]) << 24));
+    return static_cast<std::int32_t>(le32(picture, 22));
 }
 static std::int32_t pictureWidth(const Bytes& picture) {
-    return static_cast<std::int32_t>(picture[18] | (picture[19] << 8) | (picture[20] << 16) |
-                                     (static_cast<std::uint32_t>(picture[21]) << 24));
+    return static_cast<std::int32_t>(le32(picture, 18));
 }
 
 std::uint8_t* pictureRow(Bytes& picture, std::int32_t row) {

@@ -7,22 +7,13 @@
 #include <cstdint>
 
 #include "platform/codecs/picture_decoders.h"
+#include "platform/little_endian.h"
 #include "platform/picture_bytes.h"
 
 namespace spotwise {
 namespace {
 
 constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
-
-std::uint32_t le16(const Bytes& b, std::size_t at) {
-    return at + 2 <= b.size() ? static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8)) : 0;
-}
-std::uint32_t le32(const Bytes& b, std::size_t at) {
-    if (at + 4 > b.size()) return 0;
-    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 16) |
-           (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
 
 struct Colour {
     std::uint8_t blue = 0, green = 0, red = 0;

@@ -6,19 +6,10 @@
 
 #include "platform/codecs/picture_decoders.h"
 #include "platform/codecs/picture_format.h"
+#include "platform/little_endian.h"
 
 namespace spotwise {
 namespace {
-
-std::uint32_t le16(const Bytes& b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
-}
-std::uint32_t le32(const Bytes& b, std::size_t at) {
-    return le16(b, at) | (le16(b, at + 2) << 16);
-}
-void putLe32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 struct Entry {
     std::size_t offset = 0;

@@ -2,20 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/little_endian.h"
 #include "platform/picture_bytes.h"
 
 namespace spotwise {
-namespace {
-
-std::uint32_t le32(const Bytes& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
-           (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-std::uint16_t le16(const Bytes& b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-}  // namespace
 
 void PixelImage::draw(const PixelImage& source, int x, int y) {
     draw(source, x, y, ScreenRect{0, 0, width, height});

@@ -2,26 +2,18 @@
 
 #include <cstring>
 
+#include "platform/little_endian.h"
 #include "platform/picture_bytes.h"
 
 namespace spotwise {
-namespace {
-
-std::uint32_t readLe32(const Bytes& b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-           static_cast<std::uint32_t>(b[at + 2]) << 16 |
-           static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-
-}  // namespace
 
 QImage imageFromPictureBytes(const Bytes& picture) {
     if (picture.size() < kPictureHeaderSize || picture[0] != 'B' || picture[1] != 'M') return {};
-    const auto width = static_cast<std::int32_t>(readLe32(picture, 18));
-    const auto height = static_cast<std::int32_t>(readLe32(picture, 22));
-    const std::uint32_t offset = readLe32(picture, 10);
+    const auto width = static_cast<std::int32_t>(le32(picture, 18));
+    const auto height = static_cast<std::int32_t>(le32(picture, 22));
+    const std::uint32_t offset = le32(picture, 10);
     const int bitsPerPixel = picture[28] | picture[29] << 8;
-    if (width <= 0 || height <= 0 || bitsPerPixel != 24 || readLe32(picture, 30) != 0) return {};
+    if (width <= 0 || height <= 0 || bitsPerPixel != 24 || le32(picture, 30) != 0) return {};
     const std::size_t stride = pictureRowStride(width);
     if (offset > picture.size() ||
         (picture.size() - offset) / stride < static_cast<std::size_t>(height))

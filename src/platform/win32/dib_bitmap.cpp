@@ -2,16 +2,9 @@
 
 #include <cstring>
 
+#include "platform/little_endian.h"
+
 namespace spotwise::win32 {
-namespace {
-
-std::uint32_t le32(const Bytes& b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 16) |
-           (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-}  // namespace
 
 HBITMAP bitmapFromPictureBytes(const Bytes& bytes) {
     if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;

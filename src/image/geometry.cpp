@@ -122,32 +122,36 @@ static void describeNewFile(Bytes& file, std::size_t fileSize, std::int32_t w, s
     writeLe32(file, kImageSizeField, static_cast<std::uint32_t>(paddedRowBytes(w) * h));
 }
 
-void BitmapImage::rotateClockwise() {
-    const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
-    if (!rows) return;
+// The held picture turned a quarter into a new file; nothing if the held rows do not check out.
+// Clockwise, source pixel (x, y) goes to column y of stored row w - 1 - x; counter-clockwise, to
+// column h - 1 - y of stored row x.
+static std::optional<Bytes> quarterTurned(const Bytes& held, std::int32_t pixelOffset,
+                                          std::int64_t rowStride, std::int32_t width,
+                                          std::int32_t height, bool clockwise) {
+    const auto rows = checkedRows(held, pixelOffset, rowStride, width, height);
+    if (!rows) return std::nullopt;
     const int w = rows->width, h = rows->height;
-    auto file = newFileWithHeldHeader(bmpBytes_, pixelOffset_, h, w, 0);
-    if (!file) return;
+    auto file = newFileWithHeldHeader(held, pixelOffset, h, w, 0);
+    if (!file) return std::nullopt;
     const std::int64_t stride = paddedRowBytes(h);
-    std::uint8_t* base = file->data() + pixelOffset_;
-    // Source pixel (x, y) goes to column y of stored row w - 1 - x.
-    turnBlock(rows->row(bmpBytes_, 0), rows->stride, w, h, base + (w - 1) * stride, -stride, 3);
+    std::uint8_t* base = file->data() + pixelOffset;
+    if (clockwise)
+        turnBlock(rows->row(held, 0), rows->stride, w, h, base + (w - 1) * stride, -stride, 3);
+    else
+        turnBlock(rows->row(held, 0), rows->stride, w, h, base + 3 * (h - 1), stride, -3);
     describeNewFile(*file, file->size(), h, w);
-    if (loadFromBmp(headerOf(*file))) bmpBytes_ = std::move(*file);
+    return file;
+}
+
+void BitmapImage::rotateClockwise() {
+    auto file = quarterTurned(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_, true);
+    if (file && loadFromBmp(headerOf(*file))) bmpBytes_ = std::move(*file);
 }
 
 void BitmapImage::rotateCounterClockwise() {
-    const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
-    if (!rows) return;
-    const int w = rows->width, h = rows->height;
-    auto file = newFileWithHeldHeader(bmpBytes_, pixelOffset_, h, w, 0);
-    if (!file) return;
-    const std::int64_t stride = paddedRowBytes(h);
-    std::uint8_t* base = file->data() + pixelOffset_;
-    // Source pixel (x, y) goes to column h - 1 - y of stored row x.
-    turnBlock(rows->row(bmpBytes_, 0), rows->stride, w, h, base + 3 * (h - 1), stride, -3);
-    describeNewFile(*file, file->size(), h, w);
-    if (loadFromBmp(headerOf(*file))) bmpBytes_ = std::move(*file);
+    auto file =
+        quarterTurned(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_, false);
+    if (file && loadFromBmp(headerOf(*file))) bmpBytes_ = std::move(*file);
 }
 
 void BitmapImage::rotateHalfTurn() {

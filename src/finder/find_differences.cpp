@@ -1,0 +1,9 @@
+#include "finder/finder.h"
+
+namespace spotwise {
+
+std::vector<FoundBox> findDifferences(BgrView, BgrView, bool) {
+    return {};
+}
+
+}  // namespace spotwise

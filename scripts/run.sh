@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds Spotwise (Release) and runs it. With DISPLAY set it runs on your desktop. Without one it
-# runs a demo on its own Xvfb beside the test game: it switches comparison on, saves screenshots
-# of the blinking overlay (shown and hidden) and of the picker into a folder it prints, and ends.
+# runs a demo on its own Xvfb beside the test game: it switches comparison on, saves PNG
+# screenshots of the blinking overlay (shown and hidden) and of the picker into a folder it
+# prints, and ends. It installs only what building and running need (the test toolchain comes
+# with scripts/test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup-debian.sh
+bash scripts/setup-debian.sh --run
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target spotwise spotwise_test_game spotwise_desktop_suite

@@ -25,6 +25,8 @@ sanitizer_fuzz_packages=(clang libclang-rt-14-dev)
 bench_packages=(libbenchmark-dev)
 windows_test_packages=(mingw-w64 libz-mingw-w64-dev wine64 wine locales)
 package_test_packages=(nsis lintian file dpkg-dev)
+# Real photographs that the finder's puzzles are cut from.
+finder_test_packages=(mate-backgrounds)
 
 packages=("${build_packages[@]}" "${build_test_headers[@]}" "${desktop_packages[@]}"
           "${codec_packages[@]}" "${x11_packages[@]}" "${demo_packages[@]}")
@@ -39,7 +41,8 @@ case "${1:-}" in
 esac
 if [ "$with_tests" -eq 1 ]; then
     packages+=("${desktop_test_packages[@]}" "${sanitizer_fuzz_packages[@]}" "${bench_packages[@]}"
-               "${windows_test_packages[@]}" "${package_test_packages[@]}")
+               "${windows_test_packages[@]}" "${package_test_packages[@]}"
+               "${finder_test_packages[@]}")
 fi
 
 SUDO=""

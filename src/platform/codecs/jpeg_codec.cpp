@@ -80,7 +80,7 @@ bool decodeInto(const Bytes& bytes, const CodecLimits& limits, Bytes& out,
     return !trap.truncated;
 }
 
-bool encodeInto(const Bytes& picture, unsigned char** buffer, unsigned long* size) {
+bool encodeInto(const Bytes& picture, int quality, unsigned char** buffer, unsigned long* size) {
     jpeg_compress_struct info;
     ErrorTrap trap;
     info.err = jpeg_std_error(&trap.manager);
@@ -97,6 +97,7 @@ bool encodeInto(const Bytes& picture, unsigned char** buffer, unsigned long* siz
     info.input_components = 3;
     info.in_color_space = JCS_EXT_BGR;
     jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(
@@ -117,11 +118,11 @@ std::optional<Bytes> decodeJpeg(const Bytes& bytes, const CodecLimits& limits) {
     return out;
 }
 
-Bytes encodeJpeg(const Bytes& picture) {
+Bytes encodeJpeg(const Bytes& picture, int quality) {
     if (readPictureWidth(picture) <= 0 || readPictureHeight(picture) <= 0) return {};
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const bool ok = encodeInto(picture, &buffer, &size);
+    const bool ok = encodeInto(picture, quality, &buffer, &size);
     Bytes out;
     if (ok && buffer) out.assign(buffer, buffer + size);
     std::free(buffer);

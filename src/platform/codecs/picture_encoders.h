@@ -6,7 +6,8 @@
 
 namespace spotwise {
 
-Bytes encodeJpeg(const Bytes& picture);
+// `quality` 1 to 100, as libjpeg counts it; 75 is the program's own setting.
+Bytes encodeJpeg(const Bytes& picture, int quality = 75);
 Bytes encodeGif(const Bytes& picture);
 Bytes encodeTiff(const Bytes& picture);
 Bytes encodePng(const Bytes& picture);

@@ -1,0 +1,62 @@
+// The finder on a fixed set of generated puzzles, against the targets: the pair located in
+// every puzzle, at least 99 % of the planted differences found, at most one false mark per
+// twenty puzzles. The failure message lists every miss and false mark with its seed, so that
+// `spotwise_finder_eval --first SEED --seeds 1` shows the case again.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "finder_on_puzzle.h"
+#include "puzzle_generator.h"
+
+namespace spotwise::puzzles {
+namespace {
+
+// Small screens keep the run short under the sanitizers; the pictures still range from 96 to
+// 600 px wide.
+constexpr PuzzleOptions kTableScreen{1280, 720};
+constexpr std::uint64_t kFirstSeed = 1;
+constexpr std::uint64_t kSeedCount = 40;
+
+std::string describe(PuzzleRect r) {
+    std::ostringstream out;
+    out << r.left << "," << r.top << " " << r.width << "x" << r.height;
+    return out.str();
+}
+
+// Waits for the finder's algorithm: enable it when findDifferences and locatePicturePair are in.
+TEST(FinderTableTest, DISABLED_LocatesEveryPairFindsTheDifferencesMarksNothingElse) {
+    PhotoLibrary photos;
+    ASSERT_TRUE(photos.missing().empty()) << "photographs missing: run scripts/setup-debian.sh";
+    PuzzleGenerator generator(photos);
+    std::int32_t located = 0, planted = 0, found = 0, falseMarks = 0;
+    std::ostringstream failures;
+    for (std::uint64_t seed = kFirstSeed; seed < kFirstSeed + kSeedCount; ++seed) {
+        const Puzzle puzzle = generator.make(seed, kTableScreen);
+        const FinderOutcome outcome = runOurFinder(puzzle);
+        if (outcome.pairLocated) {
+            ++located;
+        } else {
+            failures << "seed " << seed << ": pair not located\n";
+        }
+        planted += static_cast<std::int32_t>(puzzle.differences.size());
+        found += outcome.score.found();
+        falseMarks += outcome.score.falseMarks;
+        for (std::size_t i = 0; i < puzzle.differences.size(); ++i) {
+            if (!outcome.score.plantedFound[i]) {
+                failures << "seed " << seed << ": missed " << kindName(puzzle.differences[i].kind)
+                         << " at " << describe(puzzle.differences[i].box) << "\n";
+            }
+        }
+        if (outcome.score.falseMarks > 0) {
+            failures << "seed " << seed << ": " << outcome.score.falseMarks << " false mark(s)\n";
+        }
+    }
+    const auto puzzles = static_cast<std::int32_t>(kSeedCount);
+    EXPECT_EQ(located, puzzles) << failures.str();
+    EXPECT_GE(found * 100, planted * 99) << found << " of " << planted << "\n" << failures.str();
+    EXPECT_LE(falseMarks, puzzles / 20) << failures.str();
+}
+
+}  // namespace
+}  // namespace spotwise::puzzles

@@ -1,9 +1,86 @@
+#include <algorithm>
+#include <array>
+
+#include "finder/alignment.h"
+#include "finder/difference_map.h"
 #include "finder/finder.h"
+#include "finder/regions.h"
 
 namespace spotwise {
 
-std::vector<FoundBox> findDifferences(BgrView, BgrView, bool) {
-    return {};
+namespace {
+
+using finder::Plane;
+
+// Pictures larger than this are compared on block means, so that time and memory stay bounded
+// whatever the screen; a game's picture is far smaller.
+constexpr std::int64_t kMaxComparedPixels = std::int64_t{1600} * 1200;
+constexpr std::int32_t kMinSide = 16;
+// Differences closer than this (in compared pixels) are pieces of one object.
+constexpr int kMergeGap = 4;
+// Pixels this close to where picture 2 ends are not compared: the edge of the resampling.
+constexpr std::int32_t kEdge = 2;
+
+bool usable(const BgrView& v) {
+    return v.pixels != nullptr && v.width >= kMinSide && v.height >= kMinSide &&
+           v.width <= (1 << 16) && v.height <= (1 << 16);
+}
+
+int reductionFor(const BgrView& a, const BgrView& b) {
+    const std::int64_t larger =
+        std::max(std::int64_t{a.width} * a.height, std::int64_t{b.width} * b.height);
+    int factor = 1;
+    while (larger / (std::int64_t{factor} * factor) > kMaxComparedPixels) ++factor;
+    return factor;
+}
+
+// The valid area shrunk by kEdge, with the picture's own outer pixels left out too.
+void shrink(Plane& valid) {
+    Plane out(valid.width, valid.height);
+    for (std::int32_t y = kEdge; y + kEdge < valid.height; ++y)
+        for (std::int32_t x = kEdge; x + kEdge < valid.width; ++x) {
+            bool all = true;
+            for (std::int32_t dy = -kEdge; dy <= kEdge && all; dy += kEdge)
+                for (std::int32_t dx = -kEdge; dx <= kEdge && all; dx += kEdge)
+                    all = valid.at(x + dx, y + dy) != 0;
+            out.row(y)[x] = all ? 1 : 0;
+        }
+    valid = std::move(out);
+}
+
+}  // namespace
+
+std::vector<FoundBox> findDifferences(BgrView picture1, BgrView picture2, bool mirrored) {
+    if (!usable(picture1) || !usable(picture2)) return {};
+    const int factor = reductionFor(picture1, picture2);
+    const Plane grey1 = finder::greyOf(picture1, factor, false);
+    const Plane grey2 = finder::greyOf(picture2, factor, mirrored);
+    if (grey1.width < kMinSide / 2 || grey2.width < kMinSide / 2 || grey1.height < kMinSide / 2 ||
+        grey2.height < kMinSide / 2)
+        return {};
+    const finder::Alignment alignment = finder::estimateAlignment(grey1, grey2);
+    Plane valid =
+        finder::validArea(grey1.width, grey1.height, grey2.width, grey2.height, alignment);
+    shrink(valid);
+
+    std::array<Plane, 3> channels1, channels2;
+    for (int c = 0; c < 3; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        channels1[i] = finder::channelOf(picture1, c, factor, false);
+        channels2[i] = finder::warped(finder::channelOf(picture2, c, factor, mirrored), grey1.width,
+                                      grey1.height, alignment);
+        finder::matchBrightness(channels1[i], channels2[i], valid);
+    }
+    const Plane difference = finder::differenceMap(channels1, channels2);
+    const finder::Thresholds thresholds = finder::thresholdsFor(difference, valid);
+    std::vector<FoundBox> boxes = finder::regionsOf(difference, valid, thresholds, kMergeGap);
+    for (FoundBox& b : boxes) {
+        b.left *= factor;
+        b.top *= factor;
+        b.width = std::min(b.width * factor, picture1.width - b.left);
+        b.height = std::min(b.height * factor, picture1.height - b.top);
+    }
+    return boxes;
 }
 
 }  // namespace spotwise

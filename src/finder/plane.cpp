@@ -1,0 +1,64 @@
+#include "finder/plane.h"
+
+namespace spotwise::finder {
+
+namespace {
+
+// Sum over a factor x factor block of a per-pixel value, divided out with rounding.
+template <typename PixelValue>
+Plane averaged(BgrView view, int factor, bool mirrored, PixelValue value) {
+    const std::int32_t w = view.width / factor, h = view.height / factor;
+    if (view.pixels == nullptr || w <= 0 || h <= 0) return {};
+    Plane out(w, h);
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(w));
+    const auto area = static_cast<std::uint32_t>(factor * factor);
+    for (std::int32_t y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int dy = 0; dy < factor; ++dy) {
+            const std::uint8_t* src =
+                view.pixels + static_cast<std::ptrdiff_t>(y * factor + dy) * view.rowStride;
+            for (std::int32_t x = 0; x < w; ++x) {
+                std::uint32_t s = 0;
+                for (int dx = 0; dx < factor; ++dx) s += value(src + 3 * (x * factor + dx));
+                sums[static_cast<std::size_t>(x)] += s;
+            }
+        }
+        std::uint8_t* dst = out.row(y);
+        for (std::int32_t x = 0; x < w; ++x) {
+            const std::int32_t to = mirrored ? w - 1 - x : x;
+            dst[to] =
+                static_cast<std::uint8_t>((sums[static_cast<std::size_t>(x)] + area / 2) / area);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Plane channelOf(BgrView view, int channel, int factor, bool mirrored) {
+    return averaged(view, factor, mirrored,
+                    [channel](const std::uint8_t* p) -> std::uint32_t { return p[channel]; });
+}
+
+Plane greyOf(BgrView view, int factor, bool mirrored) {
+    return averaged(view, factor, mirrored, [](const std::uint8_t* p) -> std::uint32_t {
+        return (29u * p[0] + 150u * p[1] + 77u * p[2] + 128u) >> 8;
+    });
+}
+
+Plane halved(const Plane& p) {
+    const std::int32_t w = p.width / 2, h = p.height / 2;
+    if (w <= 0 || h <= 0) return {};
+    Plane out(w, h);
+    for (std::int32_t y = 0; y < h; ++y) {
+        const std::uint8_t* a = p.row(2 * y);
+        const std::uint8_t* b = p.row(2 * y + 1);
+        std::uint8_t* d = out.row(y);
+        for (std::int32_t x = 0; x < w; ++x)
+            d[x] = static_cast<std::uint8_t>(
+                (a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 2) >> 2);
+    }
+    return out;
+}
+
+}  // namespace spotwise::finder

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "finder/finder.h"
+
+namespace spotwise {
+namespace {
+
+// A B G R picture in its own buffer, top row first.
+struct Picture {
+    std::int32_t width = 0, height = 0;
+    std::vector<std::uint8_t> bytes;
+    Picture(std::int32_t w, std::int32_t h)
+        : width(w),
+          height(h),
+          bytes(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3) {}
+    std::uint8_t* at(std::int32_t x, std::int32_t y) {
+        return bytes.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                               static_cast<std::size_t>(x)) *
+                                  3;
+    }
+    BgrView view() const { return {bytes.data(), width, height, std::ptrdiff_t{width} * 3}; }
+};
+
+// Detail at several scales, like a photograph: no two places alike, edges everywhere.
+Picture scene(std::int32_t w, std::int32_t h, double dx = 0) {
+    Picture p(w, h);
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x) {
+            const double u = x + dx, v = y;
+            const double a = std::sin(u * 0.05) * std::cos(v * 0.043) +
+                             0.5 * std::sin(u * 0.13 + v * 0.07) +
+                             0.3 * std::sin(u * 0.31 - v * 0.23);
+            std::uint8_t* px = p.at(x, y);
+            px[0] = static_cast<std::uint8_t>(128 + 70 * a);
+            px[1] = static_cast<std::uint8_t>(120 + 60 * std::sin(u * 0.021 + v * 0.037 + a));
+            px[2] = static_cast<std::uint8_t>(110 + 50 * std::cos(u * 0.017 - v * 0.029 + a));
+        }
+    return p;
+}
+
+void paint(Picture& p, FoundBox b, int channel, int delta) {
+    for (std::int32_t y = b.top; y < b.top + b.height; ++y)
+        for (std::int32_t x = b.left; x < b.left + b.width; ++x) {
+            std::uint8_t& v = p.at(x, y)[channel];
+            v = static_cast<std::uint8_t>(v + delta > 255 ? v - delta : v + delta);
+        }
+}
+
+bool covers(const FoundBox& found, const FoundBox& truth) {
+    return found.left <= truth.left + truth.width && truth.left <= found.left + found.width &&
+           found.top <= truth.top + truth.height && truth.top <= found.top + found.height;
+}
+
+TEST(FindDifferences, IdenticalPicturesHaveNone) {
+    const Picture a = scene(320, 240);
+    EXPECT_TRUE(findDifferences(a.view(), a.view()).empty());
+}
+
+TEST(FindDifferences, FindsSmallAndSubtleChangesUnderOffsetAndMirror) {
+    struct Case {
+        const char* what;
+        double offset;  // picture 2 drawn this many pixels to the left
+        bool mirrored;
+    };
+    const Case cases[] = {{"aligned", 0, false},
+                          {"one pixel off", 1, false},
+                          {"half a pixel off", 0.5, false},
+                          {"mirrored", 0, true}};
+    const std::vector<FoundBox> planted = {
+        {40, 30, 5, 5},     // a tiny change
+        {200, 60, 24, 18},  // 40 levels in one channel
+        {60, 160, 12, 12},  // two changes 10 px apart stay two
+        {82, 160, 12, 12},
+    };
+    for (const Case& c : cases) {
+        const Picture one = scene(320, 240);
+        Picture two = scene(320, 240, c.offset);
+        paint(two, planted[0], 1, 120);
+        paint(two, planted[1], 2, 40);
+        paint(two, planted[2], 0, 90);
+        paint(two, planted[3], 0, 90);
+        if (c.mirrored) {
+            Picture flipped(two.width, two.height);
+            for (std::int32_t y = 0; y < two.height; ++y)
+                for (std::int32_t x = 0; x < two.width; ++x)
+                    for (int k = 0; k < 3; ++k)
+                        flipped.at(two.width - 1 - x, y)[k] = two.at(x, y)[k];
+            two = flipped;
+        }
+        const std::vector<FoundBox> found = findDifferences(one.view(), two.view(), c.mirrored);
+        ASSERT_EQ(found.size(), planted.size()) << c.what;
+        // Ordered top to bottom, then left to right, as the planted list is.
+        for (std::size_t i = 0; i < planted.size(); ++i)
+            EXPECT_TRUE(covers(found[i], planted[i])) << c.what << " difference " << i;
+    }
+}
+
+TEST(FindDifferences, UniformBrightnessChangeIsNoDifference) {
+    const Picture one = scene(320, 240);
+    Picture two = scene(320, 240);
+    for (std::uint8_t& v : two.bytes) v = static_cast<std::uint8_t>(std::min(255, v * 21 / 20 + 3));
+    paint(two, {150, 100, 10, 10}, 1, 100);
+    const std::vector<FoundBox> found = findDifferences(one.view(), two.view());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(covers(found[0], {150, 100, 10, 10}));
+}
+
+TEST(FindDifferences, UnusableInputGivesNothing) {
+    const Picture a = scene(320, 240);
+    const Picture tiny(3, 2);
+    EXPECT_TRUE(findDifferences({}, a.view()).empty());
+    EXPECT_TRUE(findDifferences(a.view(), tiny.view()).empty());
+    EXPECT_TRUE(findDifferences(a.view(), {a.bytes.data(), -5, 240, 960}).empty());
+}
+
+TEST(LocatePicturePair, NoPairOnPlainOrTinyScreens) {
+    Picture plain(640, 480);
+    for (std::uint8_t& v : plain.bytes) v = 90;
+    EXPECT_FALSE(locatePicturePair(plain.view()).has_value());
+    EXPECT_FALSE(locatePicturePair({}).has_value());
+    const Picture tiny(50, 40);
+    EXPECT_FALSE(locatePicturePair(tiny.view()).has_value());
+}
+
+TEST(LocatePicturePair, FindsTwoCopiesSideBySideOnAPlainScreen) {
+    const Picture shot = scene(200, 150);
+    Picture screen(800, 400);
+    for (std::uint8_t& v : screen.bytes) v = 40;
+    for (std::int32_t y = 0; y < shot.height; ++y)
+        for (std::int32_t x = 0; x < shot.width; ++x)
+            for (int k = 0; k < 3; ++k) {
+                screen.at(100 + x, 80 + y)[k] =
+                    shot.bytes[(static_cast<std::size_t>(y) * 200 + static_cast<std::size_t>(x)) *
+                                   3 +
+                               static_cast<std::size_t>(k)];
+                screen.at(430 + x, 80 + y)[k] = screen.at(100 + x, 80 + y)[k];
+            }
+    const auto pair = locatePicturePair(screen.view());
+    ASSERT_TRUE(pair.has_value());
+    EXPECT_NEAR(pair->first.left, 100, 1);
+    EXPECT_NEAR(pair->first.top, 80, 1);
+    EXPECT_NEAR(pair->first.width, 200, 1);
+    EXPECT_NEAR(pair->first.height, 150, 1);
+    EXPECT_NEAR(pair->second.left, 430, 1);
+    EXPECT_FALSE(pair->mirrored);
+}
+
+}  // namespace
+}  // namespace spotwise

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -374,9 +373,6 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
             if (grey.inside(qx, qy) && std::abs(grey.at(p.x, p.y) - grey.at(qx, qy)) <= 8)
                 ++r.agree;
         }
-        std::fprintf(stderr, "cand mode %d a %d b %d score %d -> a %d b %d pts %zu agree %d\n",
-                     int(c.mapping.mode), c.mapping.a, c.mapping.b, c.score, r.mapping.a,
-                     r.mapping.b, r.points.size(), r.agree);
         refinedCandidates.push_back(std::move(r));
     }
     std::sort(refinedCandidates.begin(), refinedCandidates.end(),
@@ -401,9 +397,6 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
         const Box start{cx - 8, cy - 8, cx + 8, cy + 8};
         const Box b = settled(grey, m, start);
         const std::int32_t w = b.right - b.left + 1, h = b.bottom - b.top + 1;
-        std::fprintf(stderr, "  a %d b %d start %d,%d-%d,%d settled %d,%d-%d,%d holds %d\n", m.a,
-                     m.b, start.left, start.top, start.right, start.bottom, b.left, b.top, b.right,
-                     b.bottom, int(holdsTogether(grey, m, b)));
         if (w < kMinWidth || h < kMinHeight || !holdsTogether(grey, m, b)) continue;
         PicturePair pair;
         pair.first = {b.left, b.top, w, h};

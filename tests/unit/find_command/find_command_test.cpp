@@ -25,9 +25,12 @@ Bytes pairScreen(bool changed) {
             if (changed && left == 180 && px >= 40 && px < 52 && py >= 30 && py < 42) {
                 return Bgr{30, 200, 240};
             }
-            return Bgr{static_cast<std::uint8_t>(60 + (px * 7 + py * 3) % 120),
-                       static_cast<std::uint8_t>(90 + (px * py) % 90),
-                       static_cast<std::uint8_t>(40 + (px * 5) % 150)};
+            // Blocks of 4 x 4 in colours from a hash: nothing repeats within the picture.
+            std::uint32_t hash = static_cast<std::uint32_t>(px / 4) * 73856093u ^
+                                 static_cast<std::uint32_t>(py / 4) * 19349663u;
+            hash = (hash ^ (hash >> 13)) * 0x5bd1e995u;
+            return Bgr{static_cast<std::uint8_t>(hash), static_cast<std::uint8_t>(hash >> 8),
+                       static_cast<std::uint8_t>(hash >> 16)};
         }
         return Bgr{200, 200, 200};
     });

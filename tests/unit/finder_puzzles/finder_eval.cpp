@@ -102,9 +102,19 @@ void record(Column& column, const Puzzle& puzzle, const FinderOutcome& outcome) 
 }
 
 void listOutcome(const char* who, const Puzzle& puzzle, const FinderOutcome& outcome) {
-    if (!outcome.pairLocated)
-        std::printf("  seed %llu %s: pair not located\n",
-                    static_cast<unsigned long long>(puzzle.seed), who);
+    if (!outcome.pairLocated) {
+        const PuzzleRect &t1 = puzzle.picture1, &t2 = puzzle.picture2;
+        const PuzzleRect &f1 = outcome.first, &f2 = outcome.second;
+        std::printf("  seed %llu %s: pair not located: true %d,%d %d,%d %dx%d%s",
+                    static_cast<unsigned long long>(puzzle.seed), who, t1.left, t1.top, t2.left,
+                    t2.top, t1.width, t1.height, puzzle.conditions.mirrored ? " mirrored" : "");
+        if (outcome.pairFound) {
+            std::printf("; found %d,%d %d,%d %dx%d%s\n", f1.left, f1.top, f2.left, f2.top, f1.width,
+                        f1.height, outcome.mirrored ? " mirrored" : "");
+        } else {
+            std::printf("; found none\n");
+        }
+    }
     for (std::size_t i = 0; i < puzzle.differences.size(); ++i) {
         if (outcome.score.plantedFound[i]) continue;
         const PuzzleRect& b = puzzle.differences[i].box;

@@ -39,6 +39,9 @@ FinderOutcome runOurFinder(const Puzzle& puzzle) {
     }
     FinderOutcome outcome = findIn(puzzle, *pair);
     outcome.pairFound = true;
+    outcome.first = rectOf(pair->first);
+    outcome.second = rectOf(pair->second);
+    outcome.mirrored = pair->mirrored;
     outcome.pairLocated =
         pairLocated(puzzle, rectOf(pair->first), rectOf(pair->second), pair->mirrored);
     return outcome;

@@ -9,8 +9,10 @@
 namespace spotwise::puzzles {
 
 struct FinderOutcome {
-    bool pairFound = false;         // the locator gave a pair at all
-    bool pairLocated = false;       // ... and it is the right one (see puzzle_scoring.h)
+    bool pairFound = false;    // the locator gave a pair at all
+    bool pairLocated = false;  // ... and it is the right one (see puzzle_scoring.h)
+    PuzzleRect first, second;  // the pair it gave
+    bool mirrored = false;
     std::vector<PuzzleRect> found;  // picture-1 coordinates of the true picture 1
     PuzzleScore score;
 };

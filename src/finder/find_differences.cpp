@@ -18,8 +18,9 @@ constexpr std::int64_t kMaxComparedPixels = std::int64_t{1600} * 1200;
 constexpr std::int32_t kMinSide = 16;
 // Pictures at least twice this on each side are compared at half resolution.
 constexpr std::int32_t kMinPicture = 72;
-// Differences closer than this (in compared pixels) are pieces of one object.
-constexpr int kMergeGap = 4;
+// Differences closer than this (in screen pixels) are pieces of one object; differences 10 px
+// apart, each grown by the smoothing, stay apart.
+constexpr int kMergeGap = 6;
 // Pixels this close to where picture 2 ends are not compared: the edge of the resampling.
 constexpr std::int32_t kEdge = 2;
 
@@ -81,7 +82,8 @@ std::vector<FoundBox> findDifferences(BgrView picture1, BgrView picture2, bool m
     }
     const Plane difference = finder::differenceMap(channels1, channels2);
     const finder::Thresholds thresholds = finder::thresholdsFor(difference, valid);
-    std::vector<FoundBox> boxes = finder::regionsOf(difference, valid, thresholds, kMergeGap);
+    std::vector<FoundBox> boxes =
+        finder::regionsOf(difference, valid, thresholds, kMergeGap / factor);
     for (FoundBox& b : boxes) {
         b.left *= factor;
         b.top *= factor;

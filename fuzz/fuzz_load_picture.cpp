@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const spotwise::Bytes picture = data.ConsumeRemainingBytes<std::uint8_t>();
 
     spotwise::fuzz::NoFiles files;
-    // Small pictures only: a header claiming 16384 x 8192 would spend the run on allocation.
-    spotwise::LinuxCodecs codecs(spotwise::CodecLimits{std::int64_t{1} << 20});
+    // Large enough that a short input can claim far more than its data reaches, so the header
+    // checks against the data are what refuses it; small enough that a run-length picture, which
+    // may rightly jump over most of itself, does not spend the run on allocation.
+    spotwise::LinuxCodecs codecs(spotwise::CodecLimits{std::int64_t{1} << 24});
     spotwise::fuzz::SteppingRandom random;
     spotwise::BitmapImage image(spotwise::ImageServices{files, codecs, random});
     if (image.loadFromPicture(picture, format)) {

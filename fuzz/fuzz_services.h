@@ -23,7 +23,8 @@ class NoFiles : public Files {
     bool createDirectory(const std::filesystem::path&) override { return false; }
     bool fileExists(const std::filesystem::path&) const override { return false; }
     bool writeBytesToFile(const std::filesystem::path&, const Bytes&) override { return false; }
-    Bytes readFileBytes(const std::filesystem::path&) const override { return {}; }
+    bool createNewFile(const std::filesystem::path&, const Bytes&) override { return false; }
+    Bytes readFileBytes(const std::filesystem::path&, std::size_t) const override { return {}; }
 };
 
 class SteppingRandom : public RandomSource {

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/main_window_controls.h"
+#include "app/parameter_limits.h"
 #include "app/settings.h"
 #include "app/status_text.h"
 #include "text/text_to_int.h"
@@ -10,8 +11,9 @@ namespace spotwise {
 
 namespace {
 
+// Limited to the box's up-down range, whatever text the box was given.
 std::int32_t boxValue(App& app, const ControlRef& box) {
-    return textToInt(app.win().controlText(box));
+    return limitToRange(textToInt(app.win().controlText(box)), parameterBoxRange(box));
 }
 
 // Box values can be anything a settings file held; the edges wrap like 32-bit arithmetic

@@ -2,6 +2,9 @@
 
 #include "app/app.h"
 #include "app/main_window_controls.h"
+#include "app/parameter_limits.h"
+#include "app/status_text.h"
+#include "text/added_texts.h"
 
 namespace spotwise {
 
@@ -11,15 +14,18 @@ std::string readSetting(App& app, const std::string& key, const std::string& def
 }
 
 void writeSetting(App& app, const std::string& key, const std::string& value) {
-    // Best effort: a failed write shows at the next start, when the old value is read back.
-    app.platform.files.writeIniValue(app.state.settingsPath, kSettingsSection, key, value);
+    // A failed write leaves the old file whole; the user learns at once that the change will
+    // not survive a restart.
+    if (!app.platform.files.writeIniValue(app.state.settingsPath, kSettingsSection, key, value))
+        showStatusMessage(app, app.texts(added_texts::kSettingsNotSaved));
 }
 
 void loadSettings(App& app) {
     // Each write raises the box's TextChanged; onParameterChanged ignores it while no overlay
     // exists, which is always the case at start-up.
     for (const ParameterBox& p : kParameterBoxes)
-        app.win().setControlText(p.box, readSetting(app, p.key));
+        app.win().setControlText(
+            p.box, limitedSettingText(readSetting(app, p.key), parameterBoxRange(p.box)));
 }
 
 }  // namespace spotwise

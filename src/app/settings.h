@@ -9,10 +9,12 @@ struct App;
 
 inline constexpr const char* kSettingsSection = "rirarevozur";
 
-// Fills the six parameter boxes with their stored texts, unchanged (also empty or not a number).
+// Fills the six parameter boxes with their stored texts, unchanged (also empty or not a number)
+// unless a number lies outside the box's up-down range, which then shows the nearer end of it.
 void loadSettings(App& app);
 
 std::string readSetting(App& app, const std::string& key, const std::string& defaultValue = {});
+// A write that fails says so on the status bar.
 void writeSetting(App& app, const std::string& key, const std::string& value);
 
 }  // namespace spotwise

@@ -12,12 +12,18 @@
 
 namespace {
 
-// Checked before Qt starts, which would otherwise abort with a long message of its own.
+// Checked before Qt starts, which would otherwise abort with a long message of its own: the
+// server must answer and the screen that DISPLAY names (":0.5") must exist on it.
 bool x11DisplayAvailable() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool ok = xcb_connection_has_error(connection) == 0;
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    bool ok = xcb_connection_has_error(connection) == 0 && screen >= 0;
+    if (ok) {
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        ok = setup != nullptr && screen < xcb_setup_roots_length(setup);
+    }
     xcb_disconnect(connection);
     return ok;
 }

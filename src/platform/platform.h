@@ -278,8 +278,17 @@ class Files {
     virtual bool fileExists(const std::filesystem::path& path) const = 0;
     // Creates or truncates; false for an empty path or a file that cannot be opened.
     virtual bool writeBytesToFile(const std::filesystem::path& path, const Bytes& bytes) = 0;
-    // The whole file; empty if it cannot be read.
-    virtual Bytes readFileBytes(const std::filesystem::path& path) const = 0;
+    // Creates the file only if nothing of that name exists (a dangling link counts as existing),
+    // so that no one else decides where the bytes land; false otherwise or if it cannot be
+    // written whole.
+    virtual bool createNewFile(const std::filesystem::path& path, const Bytes& bytes) = 0;
+    // The largest file readFileBytes reads unless told otherwise (1 GiB: the largest
+    // uncompressed picture the codecs accept fits).
+    static constexpr std::size_t kFileReadLimit = std::size_t{1} << 30;
+    // The whole file; empty if it cannot be read, is not a regular file (a directory, FIFO or
+    // device is refused at once, never waited on) or holds more than `limit` bytes.
+    virtual Bytes readFileBytes(const std::filesystem::path& path,
+                                std::size_t limit = kFileReadLimit) const = 0;
 };
 
 // Picture codecs. Encoder numbers: 1 BMP (24-bit), 2 JPEG, 3 GIF, 4 TIFF, 5 PNG.

@@ -17,7 +17,9 @@ std::filesystem::path pathFromGbk(App& app, const std::string& gbk) {
 }
 
 void applyThemeFile(App& app, const std::filesystem::path& file) {
-    const Bytes bytes = app.platform.files.readFileBytes(file);
+    // Bounded: a theme file that is no regular file or is too large is damaged, never waited
+    // on or read without end.
+    const Bytes bytes = app.platform.files.readFileBytes(file, kMaxThemeSize);
     const auto theme =
         parseTheme(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (theme) app.win().applyTheme(*theme);
@@ -37,10 +39,10 @@ void installSkin(App& app, const std::string& skinName) {
     const std::filesystem::path folder = base / "kavrel";
     files.createDirectory(folder);  // usually there from an earlier run
     const std::filesystem::path themeFile = folder / "pixos.she";
-    if (!files.fileExists(themeFile)) {
-        const std::string text = defaultThemeText();
-        files.writeBytesToFile(themeFile, Bytes(text.begin(), text.end()));
-    }
+    // Made only where nothing of that name exists, so an existing file (the user's edits) stays
+    // and a link planted there never decides where the bytes land.
+    const std::string text = defaultThemeText();
+    files.createNewFile(themeFile, Bytes(text.begin(), text.end()));
     applyThemeFile(app, themeFile);
 }
 

@@ -1,6 +1,7 @@
 // The skin step, first in the main window's start-up: our own theme file is written once to the
-// temporary directory's "kavrel" folder as "pixos.she" (never overwritten, so a user's edits
-// stay), then read and handed to the backend. A missing or damaged file leaves the default look.
+// "kavrel" folder of specialFolder(11) as "pixos.she" (the user's own folder on Linux, where the
+// temporary directory is shared by every user), never over anything that exists there, so a
+// user's edits stay; then it is read, bounded, and handed to the backend. A missing or damaged file leaves the default look.
 // Nothing executable is written and nothing is loaded by name.
 #pragma once
 

@@ -8,7 +8,6 @@ namespace spotwise {
 namespace {
 
 constexpr std::string_view kHeader = "spotwise-theme 1";
-constexpr std::size_t kMaxThemeSize = 64 * 1024;
 constexpr int kMaxFontPixelSize = 200;
 
 std::string_view trim(std::string_view s) {

@@ -11,6 +11,9 @@
 
 namespace spotwise {
 
+// Larger theme files count as damaged and are never read whole.
+inline constexpr std::size_t kMaxThemeSize = 64 * 1024;
+
 // The theme written on first start: the default look, with every key present so that the file
 // documents itself.
 std::string defaultThemeText();

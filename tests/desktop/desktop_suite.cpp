@@ -417,16 +417,23 @@ void Suite::tooltipAndClose() {
 }
 
 void Suite::noDisplay() {
-    auto env = env_;
-    env["DISPLAY"] = ":" + std::to_string(freeDisplayNumber() + 7);
-    const fs::path log = work_ / "no-display.log";
-    Process p({(work_ / "app" / "spotwise").string()}, env, log.string());
-    const auto code = p.waitFor(5000);
-    const auto lines = readLines(log);
-    results_.check(
-        "without an X11 display: one clear line and a failing exit code",
-        code && *code != 0 && lines.size() == 1 && lines[0].find("X11") != std::string::npos,
-        lines.empty() ? "" : lines[0]);
+    // No server at all, and a running server asked for a screen it does not have.
+    const std::pair<const char*, std::string> cases[] = {
+        {"without an X11 display", ":" + std::to_string(freeDisplayNumber() + 7)},
+        {"with a screen the display does not have", display_ + ".5"},
+    };
+    for (const auto& [what, display] : cases) {
+        auto env = env_;
+        env["DISPLAY"] = display;
+        const fs::path log = work_ / "no-display.log";
+        Process p({(work_ / "app" / "spotwise").string()}, env, log.string());
+        const auto code = p.waitFor(5000);
+        const auto lines = readLines(log);
+        results_.check(
+            std::string(what) + ": one clear line and a failing exit code",
+            code && *code != 0 && lines.size() == 1 && lines[0].find("X11") != std::string::npos,
+            lines.empty() ? "" : lines[0]);
+    }
 }
 
 int Suite::demo(const fs::path& folder) {
@@ -527,8 +534,9 @@ int Suite::run() {
         std::string("the X server") + (wm_ ? ", openbox" : "") + " and the test game start", up);
     if (up) {
         // A theme of our own, so that its colour can be recognised on the screen.
-        fs::create_directories(work_ / "tmp" / "kavrel");
-        std::ofstream(work_ / "tmp" / "kavrel" / "pixos.she")
+        const fs::path themeFolder = work_ / "home" / ".config" / "spotwise" / "kavrel";
+        fs::create_directories(themeFolder);
+        std::ofstream(themeFolder / "pixos.she")
             << "spotwise-theme 1\n[main]\nbackground = #E8F4D8\n";
         firstStart();
         if (mainWindow_) {

@@ -167,6 +167,16 @@ std::optional<Bytes> decodeBmp(const Bytes& b, const CodecLimits& limits) {
     const std::size_t dataAt = le32(b, 10);
     if (dataAt >= b.size()) return std::nullopt;
 
+    // The header is checked against the data before any pixel memory is taken: uncompressed rows
+    // must be in the file, run-length data must be able to reach the last row and column.
+    const bool runLengths = h.compression == kRle4 || h.compression == kRle8;
+    const auto dataBytes = static_cast<std::int64_t>(b.size() - dataAt);
+    const std::size_t stride = ((static_cast<std::size_t>(h.width) * h.depth + 31) / 32) * 4;
+    if (runLengths ? !reachableFrom(dataBytes, h.width, best_ratio::kRunLengthWidth) ||
+                         !reachableFrom(dataBytes, rows, best_ratio::kRunLengthRows)
+                   : stride * static_cast<std::size_t>(rows) > b.size() - dataAt)
+        return std::nullopt;
+
     const auto palette = readPalette(b, h);
     Bytes out =
         makePictureBytes(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(rows));
@@ -177,7 +187,7 @@ std::optional<Bytes> decodeBmp(const Bytes& b, const CodecLimits& limits) {
         return pictureRow(out, screenRow);
     };
 
-    if (h.compression == kRle4 || h.compression == kRle8) {
+    if (runLengths) {
         std::vector<std::uint8_t> indices(width * static_cast<std::size_t>(rows), 0);
         if (!expandRunLengths(b, dataAt, h, rows, indices)) return std::nullopt;
         for (std::int64_t y = 0; y < rows; ++y) {
@@ -193,8 +203,6 @@ std::optional<Bytes> decodeBmp(const Bytes& b, const CodecLimits& limits) {
         return out;
     }
 
-    const std::size_t stride = ((width * h.depth + 31) / 32) * 4;
-    if (stride * static_cast<std::size_t>(rows) > b.size() - dataAt) return std::nullopt;
     const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]);
     for (std::int64_t y = 0; y < rows; ++y) {
         const std::uint8_t* src = b.data() + dataAt + static_cast<std::size_t>(y) * stride;

@@ -41,7 +41,8 @@ struct GifCloser {
     }
 };
 
-std::optional<Bytes> readFirstFrame(GifFileType* gif, const CodecLimits& limits) {
+std::optional<Bytes> readFirstFrame(GifFileType* gif, const CodecLimits& limits,
+                                    std::size_t fileBytes) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
     do {
         if (DGifGetRecordType(gif, &record) == GIF_ERROR) return std::nullopt;
@@ -66,7 +67,11 @@ std::optional<Bytes> readFirstFrame(GifFileType* gif, const CodecLimits& limits)
         std::max<std::int64_t>(gif->SWidth, std::int64_t{frame.Left} + frame.Width);
     const std::int64_t height =
         std::max<std::int64_t>(gif->SHeight, std::int64_t{frame.Top} + frame.Height);
-    if (!withinLimits(limits, width, height)) return std::nullopt;
+    // The whole picture, background included, must be reachable from the file at LZW's best
+    // ratio: a tiny file cannot ask for a huge logical screen.
+    if (!withinLimits(limits, width, height) ||
+        !reachableFrom(static_cast<std::int64_t>(fileBytes), width * height, best_ratio::kLzw))
+        return std::nullopt;
 
     Bytes out =
         makePictureBytes(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
@@ -117,7 +122,7 @@ std::optional<Bytes> decodeGif(const Bytes& bytes, const CodecLimits& limits) {
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, readFromMemory, &error));
     if (!gif) return std::nullopt;
-    return readFirstFrame(gif.get(), limits);
+    return readFirstFrame(gif.get(), limits, bytes.size());
 }
 
 Bytes encodeGif(const Bytes& picture) {

@@ -27,12 +27,27 @@ struct ErrorTrap {
     std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
 }
 
-// Warnings are not printed; a picture whose data ends early is refused rather than shown with
-// a grey remainder.
+// Warnings are not printed; a picture whose data ends early, at the end of the file or at a
+// marker (an end-of-picture mark in the middle of the scan), is refused rather than shown with a
+// grey remainder.
 void onMessage(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
         reinterpret_cast<ErrorTrap*>(info->err)->truncated = true;
     }
+}
+
+// Every block costs at least one bit of Huffman-coded data, so a header that asks for more
+// blocks than the file has bits is refused before anything is allocated. Arithmetic coding has
+// no such floor; the pixel limit bounds it.
+bool reachableFromData(const jpeg_decompress_struct& info, std::size_t fileBytes) {
+    if (info.arith_code) return true;
+    std::int64_t blocks = 0;
+    for (int i = 0; i < info.num_components; ++i)
+        blocks += std::int64_t{info.comp_info[i].width_in_blocks} *
+                  std::int64_t{info.comp_info[i].height_in_blocks};
+    return reachableFrom(static_cast<std::int64_t>(fileBytes), blocks,
+                         best_ratio::kJpegHuffmanBlocks);
 }
 
 // Everything that must outlive a longjmp lives in the caller, not in this frame's objects.
@@ -50,7 +65,8 @@ bool decodeInto(const Bytes& bytes, const CodecLimits& limits, Bytes& out,
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    if (!withinLimits(limits, info.image_width, info.image_height)) {
+    if (!withinLimits(limits, info.image_width, info.image_height) ||
+        !reachableFromData(info, bytes.size())) {
         jpeg_destroy_decompress(&info);
         return false;
     }

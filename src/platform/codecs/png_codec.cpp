@@ -10,6 +10,21 @@
 #include "platform/picture_bytes.h"
 
 namespace spotwise {
+namespace {
+
+// What the compressed rows inflate to, from the header (which libpng has checked by now): each
+// row's filter byte and its packed samples. Interlaced pictures inflate to a little more.
+std::int64_t deflatedBytes(const Bytes& bytes, std::int64_t height) {
+    if (bytes.size() < 26) return 0;
+    const std::int64_t width =
+        std::int64_t{bytes[16]} << 24 | bytes[17] << 16 | bytes[18] << 8 | bytes[19];
+    const int depth = bytes[24];
+    const int colourType = bytes[25];
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    return height * (1 + (width * channels * depth + 7) / 8);
+}
+
+}  // namespace
 
 std::optional<Bytes> decodePng(const Bytes& bytes, const CodecLimits& limits) {
     png_image image;
@@ -18,7 +33,9 @@ std::optional<Bytes> decodePng(const Bytes& bytes, const CodecLimits& limits) {
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         return std::nullopt;
     }
-    if (!withinLimits(limits, image.width, image.height)) {
+    if (!withinLimits(limits, image.width, image.height) ||
+        !reachableFrom(static_cast<std::int64_t>(bytes.size()), deflatedBytes(bytes, image.height),
+                       best_ratio::kDeflate)) {
         png_image_free(&image);
         return std::nullopt;
     }

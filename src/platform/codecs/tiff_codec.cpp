@@ -85,6 +85,36 @@ std::unique_ptr<TIFF, TiffCloser> openStream(Stream& stream, const char* mode) {
     return std::unique_ptr<TIFF, TiffCloser>(tif);
 }
 
+// Whether the stored samples can come out of a file of this size at the best ratio of its
+// compression: plain samples must all be in the file. Compressions without a useful ceiling
+// (the fax codes, LZMA, ZSTD and the like) rest on the pixel limit alone.
+bool reachableFromData(TIFF* tif, std::int64_t fileBytes, std::uint32_t width,
+                       std::uint32_t height) {
+    std::uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    const auto planes = planar == PLANARCONFIG_SEPARATE ? std::int64_t{samples} : 1;
+    const auto stored =
+        static_cast<std::int64_t>(TIFFScanlineSize64(tif)) * std::int64_t{height} * planes;
+    switch (compression) {
+        case COMPRESSION_NONE:
+            return reachableFrom(fileBytes, stored, 1);
+        case COMPRESSION_LZW:
+            return reachableFrom(fileBytes, stored, best_ratio::kLzw);
+        case COMPRESSION_ADOBE_DEFLATE:
+        case COMPRESSION_DEFLATE:
+            return reachableFrom(fileBytes, stored, best_ratio::kDeflate);
+        case COMPRESSION_PACKBITS:
+            return reachableFrom(fileBytes, stored, best_ratio::kPackBits);
+        case COMPRESSION_JPEG:
+        case COMPRESSION_OJPEG:
+            return reachableFrom(fileBytes, std::int64_t{width} * height, best_ratio::kJpegHuffman);
+        default:
+            return true;
+    }
+}
+
 }  // namespace
 
 std::optional<Bytes> decodeTiff(const Bytes& bytes, const CodecLimits& limits) {
@@ -94,7 +124,9 @@ std::optional<Bytes> decodeTiff(const Bytes& bytes, const CodecLimits& limits) {
     std::uint32_t width = 0, height = 0;
     TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
-    if (!withinLimits(limits, width, height)) return std::nullopt;
+    if (!withinLimits(limits, width, height) ||
+        !reachableFromData(tif.get(), static_cast<std::int64_t>(bytes.size()), width, height))
+        return std::nullopt;
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tif.get(), message)) return std::nullopt;
     std::vector<std::uint32_t> raster(std::size_t{width} * height);

@@ -70,8 +70,12 @@ bool FakeFiles::writeBytesToFile(const fs::path& path, const Bytes& bytes) {
     return ini::writeBytesToFile(path, bytes);
 }
 
-Bytes FakeFiles::readFileBytes(const fs::path& path) const {
-    return ini::readFileBytes(path);
+bool FakeFiles::createNewFile(const fs::path& path, const Bytes& bytes) {
+    return ini::createNewFile(path, bytes);
+}
+
+Bytes FakeFiles::readFileBytes(const fs::path& path, std::size_t limit) const {
+    return ini::readFileBytes(path, limit);
 }
 
 bool FakeFiles::isReadOnly(const fs::path& path) const {

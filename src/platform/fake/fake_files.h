@@ -42,7 +42,9 @@ class FakeFiles : public Files {
     bool createDirectory(const std::filesystem::path& path) override;
     bool fileExists(const std::filesystem::path& path) const override;
     bool writeBytesToFile(const std::filesystem::path& path, const Bytes& bytes) override;
-    Bytes readFileBytes(const std::filesystem::path& path) const override;
+    bool createNewFile(const std::filesystem::path& path, const Bytes& bytes) override;
+    Bytes readFileBytes(const std::filesystem::path& path,
+                        std::size_t limit = kFileReadLimit) const override;
 
     const std::filesystem::path& root() const { return root_; }
     // Every writeIniValue and setFileAttributes call in order, so tests can check what was asked

@@ -1,8 +1,8 @@
 #include "platform/ini/ini_file.h"
 
-#include <fstream>
+#include "platform/ini/file_bytes.h"
+
 #include <optional>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -109,18 +109,18 @@ Located locate(const std::string& text, const std::vector<Line>& lines, std::str
     return found;
 }
 
-std::optional<std::string> readWholeFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(buffer).str();
+// The settings file is ours to write, so a link in its place is not read through.
+FileRead readIniFile(const fs::path& file) {
+    return readRegularFile(file, kIniFileLimit, FinalLink::Refuse);
+}
+
+std::string asText(const Bytes& bytes) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 bool hasNoWritePermission(const fs::path& file) {
     std::error_code ec;
-    const fs::perms perms = fs::status(file, ec).permissions();
+    const fs::perms perms = fs::symlink_status(file, ec).permissions();
     if (ec) return false;
     constexpr fs::perms anyWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
@@ -138,13 +138,14 @@ std::string readIniValue(const fs::path& file, std::string_view section, std::st
     if (file.empty() || isEmptyName(section) || isEmptyName(key)) return {};
     section = trimBlanks(section);
     key = trimBlanks(key);
-    const std::optional<std::string> text = readWholeFile(file);
-    if (!text) return std::string(defaultValue);
-    const std::vector<Line> lines = splitLines(*text);
-    const Located found = locate(*text, lines, section, key);
+    const FileRead read = readIniFile(file);
+    if (read.status != ReadStatus::Read) return std::string(defaultValue);
+    const std::string text = asText(read.bytes);
+    const std::vector<Line> lines = splitLines(text);
+    const Located found = locate(text, lines, section, key);
     if (!found.keyLine) return std::string(defaultValue);
 
-    const std::string_view content = contentOf(*text, lines[*found.keyLine]);
+    const std::string_view content = contentOf(text, lines[*found.keyLine]);
     const std::size_t eq = content.find('=');
     std::string_view value =
         eq == std::string_view::npos ? std::string_view{} : trimBlanks(content.substr(eq + 1));
@@ -164,15 +165,13 @@ bool writeIniValue(const fs::path& file, std::string_view section, std::string_v
         section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos)
         return false;
 
-    std::error_code ec;
-    const bool exists = fs::exists(file, ec);
-    std::string text;
-    if (exists) {
-        if (hasNoWritePermission(file)) return false;
-        auto read = readWholeFile(file);
-        if (!read) return false;
-        text = std::move(*read);
-    }
+    // Anything but a regular file or no file at all (a directory, a link, a file too large to
+    // be ours) is left alone, and so is a file that cannot be read whole: rewriting it from a
+    // part would lose the rest.
+    const FileRead read = readIniFile(file);
+    if (read.status != ReadStatus::Read && read.status != ReadStatus::Missing) return false;
+    if (read.status == ReadStatus::Read && hasNoWritePermission(file)) return false;
+    const std::string text = asText(read.bytes);
     const bool crlf =
         text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos;
     const std::string_view newline = crlf ? "\r\n" : "\n";
@@ -200,11 +199,9 @@ bool writeIniValue(const fs::path& file, std::string_view section, std::string_v
         updated.append(key).append("=").append(value).append(newline);
     }
 
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(updated.data(), static_cast<std::streamsize>(updated.size()));
-    out.close();
-    return static_cast<bool>(out);
+    // Written whole beside the old file and renamed over it: a full disk or a crash keeps the
+    // old file, lines of other programs included.
+    return replaceFileWhole(file, Bytes(updated.begin(), updated.end()));
 }
 
 }  // namespace spotwise::ini

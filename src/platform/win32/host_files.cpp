@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "platform/host_services.h"
 #include "platform/win32/wide_text.h"
@@ -122,11 +123,22 @@ class Win32Files final : public Files {
         // result is the same where the file system would let it through (Wine run as root).
         const std::wstring path = absoluteIniPath(file);
         const DWORD attributes = GetFileAttributesW(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        if (attributes == INVALID_FILE_ATTRIBUTES) return writeProfile(path, section, key, value);
+        if (attributes &
+            (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
             return false;
-        return WritePrivateProfileStringW(win32::gbkToWide(section).c_str(),
-                                          win32::gbkToWide(key).c_str(),
-                                          win32::gbkToWide(value).c_str(), path.c_str()) != FALSE;
+        // The service rewrites the file in place, so a full disk could cut it: it works on a
+        // copy, which replaces the file (keeping the file's attributes) only once the service
+        // reports success.
+        const std::wstring copy =
+            path + L".spotwise-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+        bool ok = CopyFileW(path.c_str(), copy.c_str(), FALSE) != FALSE;
+        if (ok) SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ok = ok && writeProfile(copy, section, key, value);
+        ok = ok && ReplaceFileW(path.c_str(), copy.c_str(), nullptr,
+                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != FALSE;
+        if (!ok) DeleteFileW(copy.c_str());
+        return ok;
     }
 
     bool setFileAttributes(const std::filesystem::path& path, std::uint32_t attributes) override {
@@ -161,6 +173,20 @@ class Win32Files final : public Files {
         return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     }
 
+    bool createNewFile(const std::filesystem::path& path, const Bytes& bytes) override {
+        if (path.empty()) return false;
+        HANDLE created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (created == INVALID_HANDLE_VALUE) return false;
+        bool ok = false;
+        {
+            HandleCloser file(created);
+            ok = writeAll(file.get(), bytes);
+        }
+        if (!ok) DeleteFileW(path.c_str());
+        return ok;
+    }
+
     bool writeBytesToFile(const std::filesystem::path& path, const Bytes& bytes) override {
         if (path.empty()) return false;
         // OPEN_ALWAYS and an explicit end rather than CREATE_ALWAYS, which refuses a hidden
@@ -168,27 +194,22 @@ class Win32Files final : public Files {
         HandleCloser file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.get() == INVALID_HANDLE_VALUE) return false;
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const DWORD chunk =
-                static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-            DWORD written = 0;
-            if (!WriteFile(file.get(), bytes.data() + done, chunk, &written, nullptr) ||
-                written == 0)
-                return false;
-            done += written;
-        }
-        return SetEndOfFile(file.get()) != FALSE;
+        if (GetFileType(file.get()) != FILE_TYPE_DISK) return false;
+        return writeAll(file.get(), bytes) && SetEndOfFile(file.get()) != FALSE;
     }
 
-    Bytes readFileBytes(const std::filesystem::path& path) const override {
+    Bytes readFileBytes(const std::filesystem::path& path, std::size_t limit) const override {
         if (path.empty()) return {};
         HandleCloser file(CreateFileW(path.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.get() == INVALID_HANDLE_VALUE) return {};
+        // Only a file on disk: a pipe or a device could block or never end.
+        if (GetFileType(file.get()) != FILE_TYPE_DISK) return {};
         LARGE_INTEGER size{};
-        if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return {};
+        if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
+            static_cast<unsigned long long>(size.QuadPart) > limit)
+            return {};
         Bytes bytes(static_cast<std::size_t>(size.QuadPart));
         std::size_t done = 0;
         while (done < bytes.size()) {
@@ -204,6 +225,26 @@ class Win32Files final : public Files {
     }
 
   private:
+    static bool writeProfile(const std::wstring& path, const std::string& section,
+                             const std::string& key, const std::string& value) {
+        return WritePrivateProfileStringW(win32::gbkToWide(section).c_str(),
+                                          win32::gbkToWide(key).c_str(),
+                                          win32::gbkToWide(value).c_str(), path.c_str()) != FALSE;
+    }
+
+    static bool writeAll(HANDLE file, const Bytes& bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const DWORD chunk =
+                static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+            DWORD written = 0;
+            if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0)
+                return false;
+            done += written;
+        }
+        return true;
+    }
+
     static bool isWritableDirectory(const std::filesystem::path& dir) {
         if (dir.empty()) return false;
         const std::filesystem::path probe = dir / L"spotwise-write-probe.tmp";

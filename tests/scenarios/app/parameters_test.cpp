@@ -77,10 +77,10 @@ TEST_F(Parameters, InvalidValuesShowTheMessageSaveNothingAndStayShared) {
          {"300", "abc", "100", "150", "500", "150"},
          {100, 150, 400, 150},
          {500, 150, 800, 150}},
-        {"x2 negative",
+        {"x2 negative, limited to the up-down range",
          {"300", "200", "100", "150", "-5", "150"},
          {100, 150, 400, 350},
-         {-5, 150, 295, 350}},
+         {0, 150, 300, 350}},
     };
     const std::string message = gbk("失败：未正确设置参数");
     for (const Case& c : cases) {
@@ -99,13 +99,27 @@ TEST_F(Parameters, InvalidValuesShowTheMessageSaveNothingAndStayShared) {
     EXPECT_EQ(statusPane(), message);
 }
 
-TEST_F(Parameters, HugeStoredValuesWrapInsteadOfOverflowing) {
-    setBoxes("2000", "2000", "2147483647", "2147483000", "99999999999", "1");
+TEST_F(Parameters, ValuesBeyondTheUpDownRangeAreLimitedWhenApplied) {
+    setBoxes("2147483647", "20000", "2147483647", "2147483000", "99999999999", "1");
     applyParameters(app);
-    EXPECT_EQ(app.state.picture1Rect.right, static_cast<std::int32_t>(-2147481649));
-    EXPECT_EQ(app.state.picture1Rect.bottom, static_cast<std::int32_t>(-2147482296));
-    EXPECT_EQ(app.state.picture2Rect.left, 2147483647);  // saturated by the text rule
+    EXPECT_EQ(app.state.pictureWidth, 2000);
+    EXPECT_EQ(app.state.pictureHeight, 2000);
+    EXPECT_EQ(app.state.picture1Rect, (ScreenRect{2000, 2000, 4000, 4000}));
+    EXPECT_EQ(app.state.picture2Rect, (ScreenRect{2000, 1, 4000, 2001}));
+    // Saved as the boxes show them; reading them back limits them again.
     EXPECT_EQ(savedKeys().size(), 6u);
+    EXPECT_EQ(savedKeys()[5], (std::pair<std::string, std::string>{"kuan", "2147483647"}));
+}
+
+TEST_F(Parameters, AFailedSaveSaysSoAndKeepsTheFile) {
+    const std::string before = "[rirarevozur]\r\nkuan=10\r\n; the user's line\r\n";
+    env.writeIni(before);
+    ASSERT_TRUE(env.platform().files.setFileAttributes(env.iniPath(), 1));
+    setBoxes("300", "200", "100", "150", "500", "150");
+    applyParameters(app);
+    EXPECT_EQ(app.state.pictureWidth, 300);
+    EXPECT_EQ(statusPane(), gbk("失败：设置未能保存"));
+    EXPECT_EQ(env.readIniFile(), before);
 }
 
 TEST_F(Parameters, UpDownWithoutComparisonOnlyChangesTheBox) {

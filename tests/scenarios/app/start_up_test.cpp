@@ -85,6 +85,21 @@ TEST_F(StartUp, CompleteSettingsFillTheBoxesButNotTheSharedValues) {
     EXPECT_TRUE(env.fake().fakeFiles().iniWrites().empty());
 }
 
+TEST_F(StartUp, StoredNumbersBeyondTheUpDownRangeShowItsNearerEnd) {
+    const std::string stored =
+        gbk("[rirarevozur]\r\nkuan=2147483647\r\ngao=20000\r\nx1=-5\r\ny1=１２\r\nx2=abc\r\n");
+    env.writeIni(stored);
+    start();
+    EXPECT_EQ(text("编辑框_k"), "2000");
+    EXPECT_EQ(text("编辑框_g"), "2000");
+    EXPECT_EQ(text("编辑框_X1"), "0");
+    // Numbers inside the range and texts that are no number stay exactly as stored.
+    EXPECT_EQ(text("编辑框_y1"), gbk("１２"));
+    EXPECT_EQ(text("编辑框_x2"), "abc");
+    EXPECT_EQ(text("编辑框_y2"), "");
+    EXPECT_EQ(env.readIniFile(), stored);
+}
+
 TEST_F(StartUp, ASettingsFileEndsUpExactlyHidden) {
     env.writeIni("[rirarevozur]\r\nkuan=300\r\n");
     ASSERT_TRUE(env.platform().files.setFileAttributes(env.iniPath(), 1 | 0x20));

@@ -39,9 +39,12 @@ class MemoryFiles : public Files {
         files[path] = bytes;
         return true;
     }
-    Bytes readFileBytes(const std::filesystem::path& path) const override {
+    bool createNewFile(const std::filesystem::path& path, const Bytes& bytes) override {
+        return !files.count(path) && writeBytesToFile(path, bytes);
+    }
+    Bytes readFileBytes(const std::filesystem::path& path, std::size_t limit) const override {
         auto it = files.find(path);
-        return it == files.end() ? Bytes{} : it->second;
+        return it == files.end() || it->second.size() > limit ? Bytes{} : it->second;
     }
 };
 

@@ -418,14 +418,19 @@ void Suite::tooltipAndClose() {
 
 void Suite::noDisplay() {
     // No server at all, and a running server asked for a screen it does not have.
-    const std::pair<const char*, std::string> cases[] = {
-        {"without an X11 display", ":" + std::to_string(freeDisplayNumber() + 7)},
-        {"with a screen the display does not have", display_ + ".5"},
+    struct Case {
+        const char* what;
+        std::string display;
+        const char* log;
     };
-    for (const auto& [what, display] : cases) {
+    const Case cases[] = {
+        {"without an X11 display", ":" + std::to_string(freeDisplayNumber() + 7), "no-display.log"},
+        {"with a screen the display does not have", display_ + ".5", "no-screen.log"},
+    };
+    for (const auto& [what, display, logName] : cases) {
         auto env = env_;
         env["DISPLAY"] = display;
-        const fs::path log = work_ / "no-display.log";
+        const fs::path log = work_ / logName;
         Process p({(work_ / "app" / "spotwise").string()}, env, log.string());
         const auto code = p.waitFor(5000);
         const auto lines = readLines(log);

@@ -1,0 +1,80 @@
+// How a point of picture 1 on the screen corresponds to the same point of picture 2, and a grey
+// reader of the screen: the shared vocabulary of locating the pair.
+#pragma once
+
+#include <cstdint>
+
+#include "finder/finder.h"
+
+namespace spotwise::finder {
+
+enum class PairMode { sideBySide, stacked, mirrored, mirroredStacked };
+
+// Translations: (x, y) -> (x + a, y + b). Mirrored: (x, y) -> (a - x, y + b).
+struct PairMapping {
+    PairMode mode = PairMode::sideBySide;
+    std::int32_t a = 0, b = 0;
+    bool flips() const { return mode == PairMode::mirrored || mode == PairMode::mirroredStacked; }
+    std::int32_t mapX(std::int32_t x) const { return flips() ? a - x : x + a; }
+    std::int32_t mapY(std::int32_t y) const { return y + b; }
+};
+
+struct ScreenPoint {
+    std::int32_t x = 0, y = 0;
+};
+
+// Grey of single screen pixels, computed where asked rather than for the whole screen.
+class ScreenGrey {
+  public:
+    explicit ScreenGrey(BgrView v) : v_(v) {}
+    int at(std::int32_t x, std::int32_t y) const {
+        const std::uint8_t* p = v_.pixels + static_cast<std::ptrdiff_t>(y) * v_.rowStride + 3 * x;
+        return (29 * p[0] + 150 * p[1] + 77 * p[2] + 128) >> 8;
+    }
+    bool inside(std::int32_t x, std::int32_t y) const {
+        return x >= 0 && y >= 0 && x < v_.width && y < v_.height;
+    }
+    std::int32_t width() const { return v_.width; }
+    std::int32_t height() const { return v_.height; }
+
+    // Whether the grey at (x, y) lies within `tolerance` of the range of greys around (qx, qy),
+    // `reach` pixels each way: the counterpart may sit a pixel or two off where picture 2 is drawn
+    // a little larger or half a pixel away. Both points must lie `reach` pixels inside the screen.
+    bool matchesAround(std::int32_t x, std::int32_t y, std::int32_t qx, std::int32_t qy,
+                       int tolerance, std::int32_t reach = 2) const {
+        int lo = 255, hi = 0;
+        for (std::int32_t dy = -reach; dy <= reach; ++dy)
+            for (std::int32_t dx = -reach; dx <= reach; ++dx) {
+                const int v = at(qx + dx, qy + dy);
+                lo = v < lo ? v : lo;
+                hi = v > hi ? v : hi;
+            }
+        const int a = at(x, y);
+        return a >= lo - tolerance && a <= hi + tolerance;
+    }
+
+    // Whether the 3 x 3 neighbourhood of (x, y) repeats almost exactly a few pixels to the side
+    // or below: tiled backgrounds and stripes do, a photograph does not.
+    bool repeatsNearby(std::int32_t x, std::int32_t y) const {
+        for (std::int32_t k = 2; k <= kRepeatReach; ++k) {
+            const std::int32_t shifts[2][2] = {{k, 0}, {0, k}};
+            for (const auto& sh : shifts) {
+                if (!inside(x + sh[0] + 1, y + sh[1] + 1) || !inside(x - 1, y - 1)) continue;
+                int sum = 0;
+                for (std::int32_t dy = -1; dy <= 1 && sum <= 18; ++dy)
+                    for (std::int32_t dx = -1; dx <= 1; ++dx) {
+                        const int d = at(x + dx, y + dy) - at(x + sh[0] + dx, y + sh[1] + dy);
+                        sum += d < 0 ? -d : d;
+                    }
+                if (sum <= 18) return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    static constexpr std::int32_t kRepeatReach = 32;
+    BgrView v_;
+};
+
+}  // namespace spotwise::finder

@@ -1,0 +1,290 @@
+#include "finder/pair_search.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "finder/plane.h"
+
+namespace spotwise::finder {
+
+namespace {
+
+// The coarse grey is at most about this large, whatever the screen.
+constexpr std::int32_t kCoarseWidth = 240, kCoarseHeight = 135;
+constexpr std::size_t kMaxSamples = 700;
+constexpr std::size_t kPerMode = 3;
+// Placements per mode whose agreeing samples are checked for samples that agree under several.
+constexpr std::size_t kPerModeFirst = 8;
+// The pictures may sit a little higher or lower (side by side) or further left or right
+// (stacked) than each other: coarse pixels of slack.
+constexpr std::int32_t kSlack = 2;
+
+struct Point {
+    std::int32_t x, y;
+};
+
+struct Scored {
+    PairMapping mapping;
+    std::int32_t score = 0;
+};
+
+// Smallest and largest grey over each pixel and its four neighbours: a picture drawn at another
+// phase of the coarse grid gives values between those of its neighbours.
+void crossEnvelope(const Plane& g, Plane& lo, Plane& hi) {
+    lo = g;
+    hi = g;
+    for (std::int32_t y = 1; y + 1 < g.height; ++y)
+        for (std::int32_t x = 1; x + 1 < g.width; ++x) {
+            const std::uint8_t c = g.at(x, y), l = g.at(x - 1, y), r = g.at(x + 1, y),
+                               u = g.at(x, y - 1), d = g.at(x, y + 1);
+            lo.row(y)[x] = std::min({c, l, r, u, d});
+            hi.row(y)[x] = std::max({c, l, r, u, d});
+        }
+}
+
+// A sample whose neighbourhood repeats a short way off (a tiled background, a row of the same
+// icon, stripes) matches under many placements and so tells nothing about the pair.
+bool repeatsNearby(const Plane& g, Point p) {
+    auto patchSad = [&](std::int32_t dx, std::int32_t dy) {
+        int sum = 0;
+        for (std::int32_t y = -1; y <= 1; ++y)
+            for (std::int32_t x = -1; x <= 1; ++x)
+                sum += std::abs(g.at(p.x + x, p.y + y) - g.at(p.x + dx + x, p.y + dy + y));
+        return sum;
+    };
+    constexpr std::int32_t kFar = 8;
+    for (std::int32_t k = 2; k <= kFar; ++k) {
+        const std::int32_t shifts[4][2] = {{k, 0}, {0, k}, {k, k}, {k, -k}};
+        for (const auto& s : shifts) {
+            const std::int32_t x = p.x + s[0], y = p.y + s[1];
+            if (x < 1 || y < 1 || x + 1 >= g.width || y + 1 >= g.height) continue;
+            if (patchSad(s[0], s[1]) <= 3 * 9) return true;
+        }
+    }
+    return false;
+}
+
+// Textured coarse pixels on a grid that do not repeat nearby, at most kMaxSamples: flat areas
+// match anything.
+std::vector<Point> distinctiveSamples(const Plane& g) {
+    std::vector<Point> all;
+    for (std::int32_t y = 2; y + 2 < g.height; y += 2)
+        for (std::int32_t x = 2; x + 2 < g.width; x += 2) {
+            const int t = std::abs(g.at(x + 1, y) - g.at(x - 1, y)) +
+                          std::abs(g.at(x, y + 1) - g.at(x, y - 1));
+            if (t >= 6) all.push_back({x, y});
+        }
+    const std::size_t step = std::max<std::size_t>(1, all.size() / (3 * kMaxSamples));
+    std::vector<Point> kept;
+    for (std::size_t i = 0; i < all.size(); i += step)
+        if (!repeatsNearby(g, all[i])) kept.push_back(all[i]);
+    if (kept.size() <= kMaxSamples) return kept;
+    std::vector<Point> some;
+    const std::size_t every = (kept.size() + kMaxSamples - 1) / kMaxSamples;
+    for (std::size_t i = 0; i < kept.size(); i += every) some.push_back(kept[i]);
+    return some;
+}
+
+class CoarseMatcher {
+  public:
+    CoarseMatcher(const Plane& g, std::vector<Point> samples)
+        : g_(g), samples_(std::move(samples)) {
+        crossEnvelope(g_, lo_, hi_);
+    }
+
+    std::int32_t score(const PairMapping& m) const {
+        std::int32_t agree = 0;
+        for (const Point& p : samples_)
+            if (agrees(p, m)) ++agree;
+        return agree;
+    }
+
+    bool agrees(const Point& p, const PairMapping& m) const {
+        const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
+        if (qx < 1 || qy < 1 || qx + 1 >= g_.width || qy + 1 >= g_.height) return false;
+        // Under a mirror both copies agree with each other: count picture 1's side only.
+        if (m.flips() && qx <= p.x) return false;
+        const int a = g_.at(p.x, p.y), b = g_.at(qx, qy);
+        return outside(a, lo_.at(qx, qy), hi_.at(qx, qy)) <= kTolerance &&
+               outside(b, lo_.at(p.x, p.y), hi_.at(p.x, p.y)) <= kTolerance;
+    }
+
+    // Leaves out the samples that agree under more than one of `placements`: a tiled background
+    // or a row of icons matches itself at every multiple of its period, a picture at one place.
+    void dropAmbiguous(const std::vector<Scored>& placements) {
+        std::vector<Point> kept;
+        std::vector<const Scored*> under;
+        for (const Point& p : samples_) {
+            under.clear();
+            bool ambiguous = false;
+            for (const Scored& c : placements) {
+                if (!agrees(p, c.mapping)) continue;
+                // Placements next to each other are one placement seen through the tolerance.
+                for (const Scored* o : under)
+                    if (o->mapping.mode == c.mapping.mode &&
+                        (std::abs(o->mapping.a - c.mapping.a) > 3 ||
+                         std::abs(o->mapping.b - c.mapping.b) > 3))
+                        ambiguous = true;
+                under.push_back(&c);
+                if (ambiguous) break;
+            }
+            if (!ambiguous) kept.push_back(p);
+        }
+        samples_ = std::move(kept);
+    }
+
+    const std::vector<Point>& samples() const { return samples_; }
+    const Plane& grey() const { return g_; }
+
+  private:
+    static constexpr int kTolerance = 4;
+    static int outside(int v, int lo, int hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0); }
+    const Plane& g_;
+    std::vector<Point> samples_;
+    Plane lo_, hi_;
+};
+
+// Keeps the best few per mode, each at least 3 coarse pixels from the others kept.
+class BestPerMode {
+  public:
+    explicit BestPerMode(std::size_t perMode) : perMode_(perMode) {}
+    void consider(const Scored& c) {
+        auto& list = lists_[static_cast<std::size_t>(c.mapping.mode)];
+        for (Scored& b : list)
+            if (std::abs(b.mapping.a - c.mapping.a) <= 2 &&
+                std::abs(b.mapping.b - c.mapping.b) <= 2) {
+                if (c.score > b.score) b = c;
+                std::sort(list.begin(), list.end(),
+                          [](const Scored& x, const Scored& y) { return x.score > y.score; });
+                return;
+            }
+        if (list.size() == perMode_ && list.back().score >= c.score) return;
+        list.push_back(c);
+        std::sort(list.begin(), list.end(),
+                  [](const Scored& x, const Scored& y) { return x.score > y.score; });
+        if (list.size() > perMode_) list.pop_back();
+    }
+    std::vector<Scored> all() const {
+        std::vector<Scored> out;
+        for (const auto& l : lists_) out.insert(out.end(), l.begin(), l.end());
+        return out;
+    }
+
+  private:
+    std::size_t perMode_;
+    std::vector<Scored> lists_[4];
+};
+
+std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx, std::int32_t minDy,
+                                     std::size_t perMode) {
+    const std::int32_t w = m.grey().width, h = m.grey().height;
+    BestPerMode best(perMode);
+    for (std::int32_t dx = minDx; dx < w; ++dx)
+        for (std::int32_t dy = -kSlack; dy <= kSlack; ++dy) {
+            const PairMapping mp{PairMode::sideBySide, dx, dy};
+            best.consider({mp, m.score(mp)});
+        }
+    for (std::int32_t dy = minDy; dy < h; ++dy)
+        for (std::int32_t dx = -kSlack; dx <= kSlack; ++dx) {
+            const PairMapping mp{PairMode::stacked, dx, dy};
+            best.consider({mp, m.score(mp)});
+        }
+    // Mirrored side by side: picture 1's column x meets picture 2's column a - x.
+    for (std::int32_t a = 2 * minDx; a < 2 * w; ++a)
+        for (std::int32_t dy = -kSlack; dy <= kSlack; ++dy) {
+            const PairMapping mp{PairMode::mirrored, a, dy};
+            best.consider({mp, m.score(mp)});
+        }
+    return best.all();
+}
+
+// The coarse mapping on the full screen: a and b within one coarse pixel of the coarse values
+// scaled up, judged by horizontal and vertical steps at the points rather than values, so that a
+// brightness change between the copies does not count.
+PairMapping refined(const ScreenGrey& s, const PairMapping& coarse,
+                    const std::vector<Point>& points, int factor) {
+    PairMapping centre = coarse;
+    centre.a = coarse.flips() ? factor * coarse.a + factor - 1 : factor * coarse.a;
+    centre.b = factor * coarse.b;
+    PairMapping best = centre;
+    std::int64_t bestCost = std::numeric_limits<std::int64_t>::max();
+    for (std::int32_t db = -factor; db <= factor; ++db)
+        for (std::int32_t da = -factor; da <= factor; ++da) {
+            PairMapping m = centre;
+            m.a += da;
+            m.b += db;
+            const std::int32_t sign = m.flips() ? -1 : 1;
+            std::int64_t cost = 0;
+            for (const Point& p : points) {
+                const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
+                if (!s.inside(p.x + 1, p.y + 1) || !s.inside(qx - 1, qy + 1) ||
+                    !s.inside(qx + 1, qy + 1)) {
+                    cost += 255;
+                    continue;
+                }
+                const int gx1 = s.at(p.x + 1, p.y) - s.at(p.x, p.y);
+                const int gy1 = s.at(p.x, p.y + 1) - s.at(p.x, p.y);
+                const int gx2 = s.at(qx + sign, qy) - s.at(qx, qy);
+                const int gy2 = s.at(qx, qy + 1) - s.at(qx, qy);
+                cost += std::abs(gx1 - gx2) + std::abs(gy1 - gy2);
+            }
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = m;
+            }
+        }
+    return best;
+}
+
+}  // namespace
+
+std::vector<PairCandidate> pairCandidates(BgrView screen, std::int32_t minWidth,
+                                          std::int32_t minHeight) {
+    const int factor = std::max({1, (screen.width + kCoarseWidth - 1) / kCoarseWidth,
+                                 (screen.height + kCoarseHeight - 1) / kCoarseHeight});
+    const Plane coarse = greyOf(screen, factor, false);
+    if (coarse.width < 8 || coarse.height < 8) return {};
+    CoarseMatcher matcher(coarse, distinctiveSamples(coarse));
+    if (matcher.samples().size() < 16) return {};
+    const std::int32_t minDx = std::max(minWidth / factor, 2),
+                       minDy = std::max(minHeight / factor, 2);
+    const ScreenGrey grey(screen);
+
+    struct Ranked {
+        PairCandidate candidate;
+        std::int32_t agree;
+    };
+    std::vector<Ranked> ranked;
+    for (const Scored& c : coarseCandidates(matcher, minDx, minDy, kPerMode)) {
+        if (c.score < 12) continue;
+        std::vector<Point> points;
+        for (const Point& p : matcher.samples()) {
+            const std::int32_t qx = c.mapping.mapX(p.x), qy = c.mapping.mapY(p.y);
+            if (qx < 0 || qy < 0 || qx >= coarse.width || qy >= coarse.height) continue;
+            if (c.mapping.flips() && qx <= p.x) continue;
+            if (std::abs(coarse.at(p.x, p.y) - coarse.at(qx, qy)) > 6) continue;
+            points.push_back({p.x * factor + factor / 2, p.y * factor + factor / 2});
+        }
+        if (points.size() < 12) continue;
+        const PairMapping m = refined(grey, c.mapping, points, factor);
+        // The points that match on the screen itself there: the real pair almost all, smooth
+        // areas and look-alikes only roughly.
+        PairCandidate candidate{m, {}};
+        for (const Point& p : points) {
+            const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
+            if (!grey.inside(qx, qy) || std::abs(grey.at(p.x, p.y) - grey.at(qx, qy)) > 8) continue;
+            candidate.seeds.push_back({p.x, p.y});
+        }
+        if (candidate.seeds.size() < 8) continue;
+        const auto agree = static_cast<std::int32_t>(candidate.seeds.size());
+        ranked.push_back({std::move(candidate), agree});
+    }
+    std::sort(ranked.begin(), ranked.end(),
+              [](const Ranked& x, const Ranked& y) { return x.agree > y.agree; });
+    std::vector<PairCandidate> out;
+    for (const Ranked& r : ranked) out.push_back(r.candidate);
+    return out;
+}
+
+}  // namespace spotwise::finder

@@ -14,5 +14,8 @@ if(NOT TARGET spotwise_finder_puzzles)
     target_link_libraries(spotwise_finder_puzzles PUBLIC spotwise_host)
     if(NOT MSVC)
         target_compile_options(spotwise_finder_puzzles PRIVATE -Wshadow -Wconversion -Wpedantic)
+        # Making the puzzles is not what the tests examine: optimised even in the sanitizer's
+        # Debug build (still instrumented), it keeps the table test short there.
+        target_compile_options(spotwise_finder_puzzles PRIVATE $<$<CONFIG:Debug>:-O2>)
     endif()
 endif()

@@ -1,9 +1,9 @@
 # The desktop program on Linux, its user guide, desktop entry and icon.
 add_executable(spotwise ${CMAKE_CURRENT_LIST_DIR}/linux_main.cpp)
-target_link_libraries(spotwise PRIVATE spotwise_platform_qt spotwise_core spotwise_host)
+target_link_libraries(spotwise PRIVATE spotwise_platform_qt spotwise_core spotwise_host
+                                       spotwise_program_version)
 
 # The link label opens the guide from docs/ beside the program, in the build tree as installed.
-set(SPOTWISE_GUIDE ${PROJECT_SOURCE_DIR}/docs/user-guide.html)
 add_custom_command(TARGET spotwise POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:spotwise>/docs
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${SPOTWISE_GUIDE} $<TARGET_FILE_DIR:spotwise>/docs/

@@ -5,8 +5,10 @@
 #include <QFont>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/program.h"
+#include "main/program_version.h"
 #include "platform/host_services.h"
 #include "platform/qt/qt_desktop.h"
 
@@ -31,6 +33,10 @@ bool x11DisplayAvailable() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("spotwise %s\n", spotwise::kProgramVersion);
+        return 0;
+    }
     if (!x11DisplayAvailable()) {
         std::fprintf(stderr,
                      "spotwise: an X11 display is needed (DISPLAY is unset or cannot be opened; "

@@ -5,5 +5,6 @@ target_link_libraries(spotwise_image_command PUBLIC spotwise_image)
 target_include_directories(spotwise_image_command PUBLIC ${PROJECT_SOURCE_DIR}/src)
 
 add_executable(spotwise-image ${CMAKE_CURRENT_LIST_DIR}/spotwise_image.cpp)
-target_link_libraries(spotwise-image PRIVATE spotwise_image_command spotwise_host)
+target_link_libraries(spotwise-image PRIVATE spotwise_image_command spotwise_host
+                                             spotwise_program_version)
 install(TARGETS spotwise-image)

@@ -28,6 +28,13 @@ std::string environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+// A copy installed under /usr keeps its settings per user even for root, who may write there:
+// package files are the package manager's, and settings there would be shared by every user.
+bool isInstalledUnderUsr(const fs::path& program) {
+    const std::string dir = program.lexically_normal().string();
+    return dir == "/usr" || dir.starts_with("/usr/");
+}
+
 // HOME when it names an absolute folder, else the password database's entry; empty when neither
 // does, never a relative path that would put files wherever the program was started.
 fs::path homeDirectory() {
@@ -106,7 +113,7 @@ fs::path PosixFiles::programDirectory() const {
 
 fs::path PosixFiles::settingsDirectory() const {
     const fs::path program = programDirectory();
-    if (::access(program.c_str(), W_OK) == 0) return program;
+    if (!isInstalledUnderUsr(program) && ::access(program.c_str(), W_OK) == 0) return program;
     const fs::path own = userFolder();
     // Without a home of its own the program's folder is still the one sound place: writes there
     // fail and say so, instead of landing in whatever folder the program was started from.

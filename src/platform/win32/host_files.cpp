@@ -89,7 +89,7 @@ class Win32Files final : public Files {
 
     std::filesystem::path settingsDirectory() const override {
         const std::filesystem::path dir = programDirectory();
-        if (isWritableDirectory(dir)) return dir;
+        if (isWritableDirectory(dir) && !isInstalledCopy(dir)) return dir;
         wchar_t appData[MAX_PATH] = {};
         if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0,
                                     appData)))
@@ -243,6 +243,21 @@ class Win32Files final : public Files {
             done += written;
         }
         return true;
+    }
+
+    // A copy that the installer put in place is listed under the user's Uninstall key with its
+    // folder. Its settings go to the per-user folder although a per-user install is writable, so
+    // that they survive the uninstaller and an update.
+    static bool isInstalledCopy(const std::filesystem::path& dir) {
+        wchar_t location[MAX_PATH] = {};
+        DWORD size = sizeof location;
+        if (RegGetValueW(HKEY_CURRENT_USER,
+                         L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Spotwise",
+                         L"InstallLocation", RRF_RT_REG_SZ, nullptr, location,
+                         &size) != ERROR_SUCCESS)
+            return false;
+        std::error_code ec;
+        return std::filesystem::equivalent(std::filesystem::path(location), dir, ec);
     }
 
     static bool isWritableDirectory(const std::filesystem::path& dir) {

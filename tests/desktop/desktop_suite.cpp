@@ -3,7 +3,10 @@
 // checks the screen pixel by pixel, the clicks the game received and config.ini.
 //
 // Usage: spotwise_desktop_suite --program PATH --game PATH [--wm none|openbox] [--demo FOLDER]
-//        [--screen WIDTHxHEIGHT]
+//        [--screen WIDTHxHEIGHT] [--installed yes]
+// The program runs from a copy in a writable folder of the suite's own, a portable copy that keeps
+// config.ini beside it; with --installed yes it runs where it is installed (/usr/bin) and keeps
+// its settings in $XDG_CONFIG_HOME/spotwise.
 // With --demo it checks nothing: it switches comparison on beside the game and saves screenshots
 // of the blinking overlay (shown and hidden) and of the picker into FOLDER.
 #include <X11/keysym.h>
@@ -33,11 +36,12 @@ namespace {
 
 class Suite {
   public:
-    Suite(fs::path program, fs::path game, bool windowManager, std::string screen)
+    Suite(fs::path program, fs::path game, bool windowManager, std::string screen, bool installed)
         : program_(std::move(program)),
           game_(std::move(game)),
           wm_(windowManager),
-          screen_(std::move(screen)) {}
+          screen_(std::move(screen)),
+          installed_(installed) {}
     int run();
     int demo(const fs::path& folder);
 
@@ -69,10 +73,16 @@ class Suite {
     void tooltipAndClose();
     void noDisplay();
     void installedCopy();
+    fs::path programToRun() const { return installed_ ? program_ : work_ / "app" / "spotwise"; }
+    fs::path settingsFile() const {
+        return installed_ ? work_ / "home" / ".config" / "spotwise" / "config.ini"
+                          : work_ / "app" / "config.ini";
+    }
 
     fs::path program_, game_;
     bool wm_;
     std::string screen_;
+    bool installed_;
     Results results_;
     fs::path work_;
     std::string display_;
@@ -132,6 +142,7 @@ bool Suite::startServer() {
     pause(300);
     g_ = *readGame(work_ / "game-status");
     gamePicture1_ = picture1();
+    if (installed_) return true;
     fs::copy_file(program_, work_ / "app" / "spotwise", fs::copy_options::overwrite_existing);
     if (fs::exists(program_.parent_path() / "docs"))
         fs::copy(program_.parent_path() / "docs", work_ / "app" / "docs",
@@ -141,8 +152,7 @@ bool Suite::startServer() {
 
 bool Suite::startProgram(const std::string& what) {
     const auto start = Clock::now();
-    app_ =
-        Process({(work_ / "app" / "spotwise").string()}, env_, (work_ / "spotwise.log").string());
+    app_ = Process({programToRun().string()}, env_, (work_ / "spotwise.log").string());
     const bool shown = waitUntil(10000, [&] {
         mainWindow_ = x_->findWindow("Spotwise");
         return mainWindow_ != 0 && x_->viewable(mainWindow_);
@@ -192,7 +202,9 @@ void Suite::firstStart() {
     results_.check("the link label opens the bundled user guide", waitUntil(3000, [&] {
                        const auto opened = readLines(work_ / "opened.log");
                        return !opened.empty() &&
-                              opened[0].find("/app/docs/user-guide.html") != std::string::npos;
+                              opened[0].find(installed_ ? "/share/doc/spotwise/user-guide.html"
+                                                        : "/app/docs/user-guide.html") !=
+                                  std::string::npos;
                    }));
     results_.check("first start: the start and stop buttons carry captions",
                    !uniform(mainArea(8 + 5 + 30, 88 + 3 + 4, 60, 12)) &&
@@ -257,7 +269,7 @@ void Suite::picker() {
     pause(200);
     results_.check("picker: Esc closes it and changes nothing",
                    opened && escaped && boxEmpty(125, 60) && boxEmpty(197, 60) &&
-                       readIniSection(work_ / "app" / "config.ini", "rirarevozur").empty());
+                       readIniSection(settingsFile(), "rirarevozur").empty());
     clickMain(290, 69);
     original = picture1();
     waitUntil(4000, [&] { return pickerOpen(original); });
@@ -287,7 +299,7 @@ void Suite::comparison() {
                    shown && delay >= 300 && delay <= 900, std::to_string(delay) + " ms");
     results_.check("F1: then it hides again",
                    waitUntil(1500, [&] { return picture1() == gamePicture1_; }));
-    const auto ini = readIniSection(work_ / "app" / "config.ini", "rirarevozur");
+    const auto ini = readIniSection(settingsFile(), "rirarevozur");
     auto is = [&](const char* key, int v) {
         return ini.count(key) && ini.at(key) == std::to_string(v);
     };
@@ -304,7 +316,7 @@ void Suite::comparison() {
     // The up-down arrows of 编辑框_x2 while comparison runs: the value is applied and saved at
     // once.
     auto savedX2 = [&] {
-        const auto values = readIniSection(work_ / "app" / "config.ini", "rirarevozur");
+        const auto values = readIniSection(settingsFile(), "rirarevozur");
         return values.count("x2") ? values.at("x2") : std::string();
     };
     clickMain(125 + 33 + 8, 60 + 5);
@@ -346,7 +358,7 @@ void Suite::hotkeyEditing() {
     pause(200);
     clickMain(8 + 267 + 24, 88 + 8 + 6);
     const bool saved = waitUntil(2000, [&] {
-        const auto ini = readIniSection(work_ / "app" / "config.ini", "rirarevozur");
+        const auto ini = readIniSection(settingsFile(), "rirarevozur");
         return ini.count("rjk") && ini.at("rjk") == "65" && ini.count("rjk_") &&
                ini.at("rjk_") == "3";
     });
@@ -431,7 +443,7 @@ void Suite::noDisplay() {
         auto env = env_;
         env["DISPLAY"] = display;
         const fs::path log = work_ / logName;
-        Process p({(work_ / "app" / "spotwise").string()}, env, log.string());
+        Process p({programToRun().string()}, env, log.string());
         const auto code = p.waitFor(5000);
         const auto lines = readLines(log);
         results_.check(
@@ -449,20 +461,21 @@ int Suite::demo(const fs::path& folder) {
     }
     // The pictures' places as the picker would store them.
     {
-        std::ofstream ini(work_ / "app" / "config.ini");
+        fs::create_directories(settingsFile().parent_path());
+        std::ofstream ini(settingsFile());
         ini << "[rirarevozur]\nx1=" << g_.p1x << "\ny1=" << g_.p1y << "\nx2=" << g_.p2x
             << "\ny2=" << g_.p2y << "\ngao=" << g_.height << "\nkuan=" << g_.width << "\n";
     }
     int code = 1;
     if (startProgram("demo")) {
         const int w = x_->screenWidth(), h = x_->screenHeight();
-        saveBmp(x_->grab(0, 0, w, h), folder / "1-start.bmp");
+        savePng(x_->grab(0, 0, w, h), folder / "1-start.png");
         focusGame();
         x_->key(XK_F1);
         if (waitUntil(2000, [&] { return overlayShowing(); }))
-            saveBmp(x_->grab(0, 0, w, h), folder / "2-overlay-shown.bmp");
+            savePng(x_->grab(0, 0, w, h), folder / "2-overlay-shown.png");
         if (waitUntil(1500, [&] { return picture1() == gamePicture1_; }))
-            saveBmp(x_->grab(0, 0, w, h), folder / "3-overlay-hidden.bmp");
+            savePng(x_->grab(0, 0, w, h), folder / "3-overlay-hidden.png");
         x_->key(XK_F2);
         pause(500);
         clickMain(290, 46);
@@ -470,7 +483,7 @@ int Suite::demo(const fs::path& folder) {
         waitUntil(4000, [&] { return pickerOpen(original); });
         x_->drag(g_.p1x, g_.p1y, g_.p1x + g_.width, g_.p1y + g_.height);
         pause(300);
-        saveBmp(x_->grab(0, 0, w, h), folder / "4-picker.bmp");
+        savePng(x_->grab(0, 0, w, h), folder / "4-picker.png");
         x_->key(XK_Escape);
         waitUntil(3000, [&] { return x_->viewable(mainWindow_); });
         x_->closeWindow(mainWindow_, false);
@@ -554,8 +567,11 @@ int Suite::run() {
         }
         if (!wm_) {
             noDisplay();
-            installedCopy();
+            if (!installed_) installedCopy();
         }
+        if (installed_)
+            results_.check("the installed copy writes nothing beside itself",
+                           !fs::exists(program_.parent_path() / "config.ini"));
     }
     app_.stop();
     gameProcess_.stop();
@@ -573,7 +589,7 @@ int Suite::run() {
 int main(int argc, char** argv) {
     fs::path program, game, demo;
     std::string screen = "1280x1024";
-    bool wm = false;
+    bool wm = false, installed = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--program") program = argv[i + 1];
@@ -581,11 +597,12 @@ int main(int argc, char** argv) {
         if (flag == "--wm") wm = std::string(argv[i + 1]) == "openbox";
         if (flag == "--demo") demo = argv[i + 1];
         if (flag == "--screen") screen = argv[i + 1];
+        if (flag == "--installed") installed = std::string(argv[i + 1]) == "yes";
     }
     if (program.empty() || game.empty()) {
         std::fprintf(stderr, "usage: %s --program PATH --game PATH [--wm none|openbox]\n", argv[0]);
         return 2;
     }
-    Suite suite(program, game, wm, screen);
+    Suite suite(program, game, wm, screen, installed);
     return demo.empty() ? suite.run() : suite.demo(demo);
 }

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <thread>
 
+#include "image/bitmap_image.h"
+#include "platform/host_services.h"
+
 namespace fs = std::filesystem;
 
 namespace desktop_test {
@@ -87,7 +90,7 @@ bool uniform(const Pixels& p) {
     return !p.data.empty();
 }
 
-void saveBmp(const Pixels& p, const fs::path& file) {
+bool savePng(const Pixels& p, const fs::path& file) {
     const std::uint32_t stride = (static_cast<std::uint32_t>(p.width) * 3 + 3) & ~3u;
     const std::uint32_t imageSize = stride * static_cast<std::uint32_t>(p.height);
     std::vector<std::uint8_t> b(54 + imageSize, 0);
@@ -113,8 +116,12 @@ void saveBmp(const Pixels& p, const fs::path& file) {
             row[3 * x + 2] = static_cast<std::uint8_t>(v >> 16);
         }
     }
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    // The program's own codecs write the PNG file, as its users' captures are written.
+    auto files = spotwise::makeHostFiles();
+    auto codecs = spotwise::makeHostCodecs();
+    auto random = spotwise::makeHostRandom();
+    spotwise::BitmapImage image(spotwise::ImageServices{*files, *codecs, *random});
+    return image.loadFromBmp(b) && image.saveToFile(file, "png");
 }
 
 int freeDisplayNumber() {

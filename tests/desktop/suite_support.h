@@ -46,8 +46,8 @@ std::uint32_t undimmed(std::uint32_t pixel);
 Pixels mapped(Pixels pixels, std::uint32_t (*f)(std::uint32_t));
 bool uniform(const Pixels& pixels);
 
-// A 24-bit bottom-up BMP file of the pixels.
-void saveBmp(const Pixels& pixels, const std::filesystem::path& file);
+// A PNG file of the pixels; false when it could not be written.
+bool savePng(const Pixels& pixels, const std::filesystem::path& file);
 
 // An X display number that no server uses.
 int freeDisplayNumber();

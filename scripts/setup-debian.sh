@@ -24,7 +24,7 @@ desktop_test_packages=(x11-utils xdotool openbox imagemagick)
 sanitizer_fuzz_packages=(clang libclang-rt-14-dev)
 bench_packages=(libbenchmark-dev)
 windows_test_packages=(mingw-w64 libz-mingw-w64-dev wine64 wine locales)
-package_test_packages=(nsis lintian file dpkg-dev)
+package_test_packages=(nsis lintian file dpkg-dev unzip)
 # Real photographs that the finder's puzzles are cut from.
 finder_test_packages=(mate-backgrounds)
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Spotwise and runs every test: unit and scenario tests (also under ASan + UBSan), the
 # desktop suite on its own Xvfb, the Windows build under Wine, bounded fuzzing and a short
-# benchmark run. Installs what it needs first. Ends with "N passed, N failed".
+# benchmark run, and the packages (.deb, Windows zip and installer) built and installed as a
+# user would. Installs what it needs first. Ends with "N passed, N failed".
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -49,7 +50,10 @@ build_stage() {
     return 1
 }
 
+release_built=0
+mingw_built=0
 if build_stage release build/release -DCMAKE_BUILD_TYPE=Release; then
+    release_built=1
     ctest_stage unit-scenario build/release -L 'unit|scenario'
     ctest_stage desktop build/release -L desktop
 fi
@@ -62,6 +66,7 @@ fi
 if [ -f cmake/mingw-w64-x86_64.cmake ]; then
     if build_stage mingw build/mingw -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"; then
+        mingw_built=1
         ctest_stage wine build/mingw -L wine
     fi
 fi
@@ -101,6 +106,42 @@ if [ -f bench/CMakeLists.txt ]; then
                 failed=$((failed + 1))
             fi
         done
+    fi
+fi
+
+# package_step NAME COMMAND...: one counted step; its PASS/FAIL/INFO lines are shown.
+package_step() {
+    local name=$1
+    shift
+    echo "== $name"
+    if "$@" >"$log_dir/$name.log" 2>&1; then
+        passed=$((passed + 1))
+        grep -E '^(INFO|  suite: INFO)' "$log_dir/$name.log"
+    else
+        grep -E '^FAIL' "$log_dir/$name.log"
+        tail -n 40 "$log_dir/$name.log"
+        failed=$((failed + 1))
+    fi
+}
+
+if [ -f cmake/packaging.cmake ]; then
+    if [ "$release_built" -eq 1 ]; then
+        rm -f build/release/spotwise_*.deb
+        package_step package-deb bash -c 'cd build/release && cpack -G DEB'
+        deb=$(ls build/release/spotwise_*_amd64.deb 2>/dev/null | head -n 1)
+        if [ -n "$deb" ]; then
+            echo "INFO $(basename "$deb"): $(stat -c %s "$deb") bytes"
+            package_step lintian lintian --fail-on error,warning --display-info "$deb"
+            package_step deb-install bash packaging/tests/deb_install_test.sh "$deb" build/release
+        fi
+    fi
+    if [ "$mingw_built" -eq 1 ]; then
+        rm -f build/mingw/spotwise-*-win64*
+        package_step package-windows bash -c 'cd build/mingw && cpack'
+        for p in build/mingw/spotwise-*-win64.zip build/mingw/spotwise-*-win64-setup.exe; do
+            [ -f "$p" ] && echo "INFO $(basename "$p"): $(stat -c %s "$p") bytes"
+        done
+        package_step windows-install bash packaging/tests/windows_install_test.sh build/mingw
     fi
 fi
 

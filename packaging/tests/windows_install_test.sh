@@ -70,8 +70,12 @@ code=$?
 sed 's/^/  /' "$state/start-and-close.log"
 check "the installed program starts and closes with exit code 0" test "$code" -eq 0
 echo "INFO start and close: $(ms_since "$start") ms"
-check "its settings are in %LOCALAPPDATA%\\Spotwise" test -f "$local_app_data/Spotwise/config.ini"
+# The program makes its settings folder when it decides where config.ini goes; the installer
+# does not make it.
+check "it chose %LOCALAPPDATA%\\Spotwise for its settings" test -d "$local_app_data/Spotwise"
 check "nothing written beside the installed program" test ! -e "$installed/config.ini"
+# Settings as the user would have saved them, to see that the uninstaller leaves them alone.
+printf '[rirarevozur]\r\nx1=80\r\n' >"$local_app_data/Spotwise/config.ini"
 
 # The uninstaller copies itself away and returns at once: wait for the folder to go.
 start=$(now)

@@ -16,11 +16,16 @@ every 400 ms and hides again, so that every difference blinks. Global
 hotkeys switch comparison on and off while the game has the focus, and
 clicks go through to the game.
 .
+")
+if(TARGET spotwise-find)
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "\
+The package also holds two commands: spotwise-image applies the
+program's picture operations to picture files, and spotwise-find
+locates the two pictures on a screenshot and lists their differences.")
+else()
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "\
 The package also holds spotwise-image, which applies the program's
 picture operations to picture files.")
-if(TARGET spotwise-find)
-    string(APPEND CPACK_PACKAGE_DESCRIPTION " With spotwise-find it locates the
-two pictures on a screenshot and lists their differences.")
 endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

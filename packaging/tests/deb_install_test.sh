@@ -29,15 +29,14 @@ start=$(now)
 check "apt-get installs the package" apt install "$deb"
 echo "INFO install: $(ms_since "$start") ms"
 dpkg-query -L spotwise 2>/dev/null | sort >"$work/files"
-for f in /usr/bin/spotwise /usr/bin/spotwise-image /usr/share/applications/spotwise.desktop \
+for f in /usr/bin/spotwise /usr/bin/spotwise-image /usr/bin/spotwise-find \
+    /usr/share/applications/spotwise.desktop \
     /usr/share/icons/hicolor/scalable/apps/spotwise.svg /usr/share/doc/spotwise/user-guide.html \
     /usr/share/doc/spotwise/copyright /usr/share/man/man1/spotwise.1.gz \
     /usr/share/man/man1/spotwise-image.1.gz; do
     check "installed: $f" test -f "$f"
 done
-commands=(spotwise spotwise-image)
-[ -x /usr/bin/spotwise-find ] && commands+=(spotwise-find)
-for c in "${commands[@]}"; do
+for c in spotwise spotwise-image spotwise-find; do
     check "$c has a manual page" test -f "/usr/share/man/man1/$c.1.gz"
     check "$c --version prints $version" test "$(PATH=/usr/bin "$c" --version)" = "$c $version"
 done

@@ -41,11 +41,13 @@ unpacked="$state/portable"
 mkdir -p "$unpacked"
 check "the zip unpacks" unzip -q "$zip" -d "$unpacked"
 portable="$unpacked/spotwise-$version-win64"
-for f in spotwise.exe spotwise-image.exe docs/user-guide.html README.txt; do
+for f in spotwise.exe spotwise-image.exe spotwise-find.exe docs/user-guide.html README.txt; do
     check "zip holds $f" test -f "$portable/$f"
 done
-check "the portable spotwise-image.exe --version" \
-    test "$(in_wine "$portable/spotwise-image.exe" --version | tr -d '\r')" = "spotwise-image $version"
+for c in spotwise-image spotwise-find; do
+    check "the portable $c.exe --version" \
+        test "$(in_wine "$portable/$c.exe" --version | tr -d '\r')" = "$c $version"
+done
 
 # The installer, silently, as the user; nothing asks for administrator rights.
 start=$(now)
@@ -53,7 +55,7 @@ in_wine "$setup" /S
 check "the installer ends with exit code 0" test $? -eq 0
 echo "INFO silent install: $(ms_since "$start") ms"
 installed="$local_app_data/Programs/Spotwise"
-for f in spotwise.exe spotwise-image.exe docs/user-guide.html uninstall.exe; do
+for f in spotwise.exe spotwise-image.exe spotwise-find.exe docs/user-guide.html uninstall.exe; do
     check "installed: $f" test -f "$installed/$f"
 done
 check "a Start-menu entry" \

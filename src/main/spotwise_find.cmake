@@ -9,5 +9,6 @@ if(NOT MSVC)
 endif()
 
 add_executable(spotwise-find ${CMAKE_CURRENT_LIST_DIR}/spotwise_find.cpp)
-target_link_libraries(spotwise-find PRIVATE spotwise_find_command spotwise_host)
+target_link_libraries(spotwise-find PRIVATE spotwise_find_command spotwise_host
+                                            spotwise_program_version)
 install(TARGETS spotwise-find)

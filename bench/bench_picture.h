@@ -1,5 +1,6 @@
 // The picture every benchmark works on: 1920 x 1080, 24 bits, photo-like (smooth shading, fine
-// texture, hard-edged shapes and sensor noise), the same on every run.
+// texture, hard-edged shapes and sensor noise), the same on every run; other sizes show the same
+// scene.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,9 @@ constexpr int kHeight = 1080;
 
 // A 24-bit BMP file with a 54-byte header.
 const Bytes& benchPicture();
+
+// The same scene at another size (the scaling figures), kept once made.
+const Bytes& benchPicture(int w, int h);
 
 // The picture encoded by our codecs in `encoder`'s format (2 JPEG, 4 TIFF, 5 PNG).
 const Bytes& benchPictureAs(int encoder);

@@ -1,12 +1,16 @@
 // The peer of each operation in OpenCV, single-threaded, writing into a picture kept between
-// iterations as a caller of OpenCV would. A name with a ":variant" suffix is a second peer for
-// the same operation; the table takes the faster one.
+// calls as a caller of OpenCV would. A name with a ":variant" suffix is a second peer for the
+// same operation; the report takes the faster one.
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,15 +28,6 @@ const cv::Mat& source() {
                 3 * kWidth)
             .clone();
     return mat;
-}
-
-void runPeer(benchmark::State& state, const Peer& peer) {
-    const cv::Mat& src = source();
-    cv::Mat dst;
-    for (auto _ : state) {
-        peer(src, dst);
-        benchmark::DoNotOptimize(dst.data);
-    }
 }
 
 cv::Mat kernel3(std::initializer_list<float> weights, float scale) {
@@ -166,41 +161,66 @@ const std::vector<std::pair<const char*, Peer>>& peers() {
     return table;
 }
 
-void decodePeer(benchmark::State& state, int encoder) {
-    const Bytes& encoded = benchPictureAs(encoder);
-    const cv::Mat input(1, static_cast<int>(encoded.size()), CV_8U,
-                        const_cast<std::uint8_t*>(encoded.data()));
-    for (auto _ : state) benchmark::DoNotOptimize(cv::imdecode(input, cv::IMREAD_COLOR).data);
+Side decodePeer(int encoder) {
+    const Bytes* encoded = &benchPictureAs(encoder);
+    return Side{{},
+                [encoded] {
+                    const cv::Mat input(1, static_cast<int>(encoded->size()), CV_8U,
+                                        const_cast<std::uint8_t*>(encoded->data()));
+                    benchmark::DoNotOptimize(cv::imdecode(input, cv::IMREAD_COLOR).data);
+                },
+                {}};
 }
 
-// The encoders run with our codecs' settings (zlib's default level, quality 75, LZW) so that
-// both sides do the same work.
-void encodePeer(benchmark::State& state, const char* extension, std::vector<int> parameters) {
-    std::vector<std::uint8_t> out;
-    for (auto _ : state) {
-        cv::imencode(extension, source(), out, parameters);
-        benchmark::DoNotOptimize(out.size());
-    }
+// The encoders run with our codecs' settings (zlib's default level and strategy, quality 75, LZW
+// with the horizontal predictor) so that both sides do the same work.
+Side encodePeer(const char* extension, std::vector<int> parameters) {
+    auto out = std::make_shared<std::vector<std::uint8_t>>();
+    return Side{{},
+                [out, extension, parameters] {
+                    cv::imencode(extension, source(), *out, parameters);
+                    benchmark::DoNotOptimize(out->data());
+                },
+                [out] { return static_cast<double>(out->size()); }};
+}
+
+Side pixelPeer(const Peer& peer) {
+    auto dst = std::make_shared<cv::Mat>();
+    return Side{{},
+                [peer, dst] {
+                    peer(source(), *dst);
+                    benchmark::DoNotOptimize(dst->data);
+                },
+                {}};
 }
 
 }  // namespace
 
-void registerOpenCvPeers() {
+bool havePeers() {
+    return true;
+}
+
+std::vector<Side> peersOf(const std::string& operation) {
     cv::setNumThreads(0);
+    std::vector<Side> sides;
     for (const auto& [name, peer] : peers()) {
-        tuned(benchmark::RegisterBenchmark((std::string("opencv/") + name).c_str(), runPeer, peer));
+        const std::string n = name;
+        if (n == operation || n.rfind(operation + ":", 0) == 0) sides.push_back(pixelPeer(peer));
     }
-    const std::pair<const char*, int> decoders[] = {{"Png", 5}, {"Jpeg", 2}, {"Tiff", 4}};
-    for (const auto& [name, encoder] : decoders) {
-        tuned(benchmark::RegisterBenchmark((std::string("opencv/decode") + name).c_str(),
-                                           decodePeer, encoder));
+    if (operation == "decodePng") sides.push_back(decodePeer(5));
+    if (operation == "decodeJpeg") sides.push_back(decodePeer(2));
+    if (operation == "decodeTiff") sides.push_back(decodePeer(4));
+    if (operation == "encodePng") {
+        // Our libpng writer's defaults: level 6, the filtered strategy, adaptive row filters.
+        sides.push_back(
+            encodePeer(".png", {cv::IMWRITE_PNG_COMPRESSION, 6, cv::IMWRITE_PNG_STRATEGY,
+                                cv::IMWRITE_PNG_STRATEGY_FILTERED}));
     }
-    tuned(benchmark::RegisterBenchmark("opencv/encodePng", encodePeer, ".png",
-                                       std::vector<int>{cv::IMWRITE_PNG_COMPRESSION, 6}));
-    tuned(benchmark::RegisterBenchmark("opencv/encodeJpeg", encodePeer, ".jpg",
-                                       std::vector<int>{cv::IMWRITE_JPEG_QUALITY, 75}));
-    tuned(
-        benchmark::RegisterBenchmark("opencv/encodeTiff", encodePeer, ".tiff", std::vector<int>{}));
+    if (operation == "encodeJpeg") {
+        sides.push_back(encodePeer(".jpg", {cv::IMWRITE_JPEG_QUALITY, 75}));
+    }
+    if (operation == "encodeTiff") sides.push_back(encodePeer(".tiff", {}));
+    return sides;
 }
 
 }  // namespace spotwise::bench

@@ -11,6 +11,22 @@ namespace {
 
 #ifdef SPOTWISE_BYTE_PERMUTES
 
+// Byte k of a 64-byte block at offset i belongs to channel (i + k) mod 3; 64 mod 3 is 1, so the
+// channel masks turn with every block. They are constants, built once here rather than per row.
+constexpr std::uint64_t channelMask(int phase, int channel) {
+    std::uint64_t m = 0;
+    for (int k = 0; k < 64; ++k) {
+        if ((phase + k) % 3 == channel) m |= std::uint64_t{1} << k;
+    }
+    return m;
+}
+
+constexpr std::uint64_t kChannelMasks[3][3] = {
+    {channelMask(0, 0), channelMask(0, 1), channelMask(0, 2)},
+    {channelMask(1, 0), channelMask(1, 1), channelMask(1, 2)},
+    {channelMask(2, 0), channelMask(2, 1), channelMask(2, 2)},
+};
+
 struct WideTable {
     __m512i quarter[4];
 };
@@ -42,24 +58,12 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int lookUpRowWide(std::ui
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int lookUpPixelRowWide(
     std::uint8_t* p, int n, const std::array<ByteTable, 3>& tables) {
     const WideTable t0 = wide(tables[0]), t1 = wide(tables[1]), t2 = wide(tables[2]);
-    // Byte k of a 64-byte block at offset i belongs to channel (i + k) mod 3; 64 mod 3 is 1, so
-    // the channel masks turn with every block.
-    __mmask64 masks[3][3];
-    for (int phase = 0; phase < 3; ++phase) {
-        for (int c = 0; c < 3; ++c) {
-            __mmask64 m = 0;
-            for (int k = 0; k < 64; ++k) {
-                if ((phase + k) % 3 == c) m |= __mmask64{1} << k;
-            }
-            masks[phase][c] = m;
-        }
-    }
     int i = 0;
     for (int phase = 0; i + 64 <= n; i += 64, phase = (phase + 1) % 3) {
         const __m512i v = _mm512_loadu_si512(p + i);
         __m512i r = lookUp64(t0, v);
-        r = _mm512_mask_blend_epi8(masks[phase][1], r, lookUp64(t1, v));
-        r = _mm512_mask_blend_epi8(masks[phase][2], r, lookUp64(t2, v));
+        r = _mm512_mask_blend_epi8(kChannelMasks[phase][1], r, lookUp64(t1, v));
+        r = _mm512_mask_blend_epi8(kChannelMasks[phase][2], r, lookUp64(t2, v));
         _mm512_storeu_si512(p + i, r);
     }
     return i;

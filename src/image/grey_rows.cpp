@@ -68,31 +68,57 @@ constexpr int kChunk = 512;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-// Greys of the G-th 16 of 64 pixels, into lane group G of `result`; marks whole values.
-template <int G, typename Divide>
-__attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline void wideGroup(
-    const __m512i channel[3], __m512i w0, __m512i w1, __m512i w2, Divide divide, __m512i& result,
-    std::uint64_t& whole) {
-    const __m512i b32 = _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(channel[0], G));
-    const __m512i g32 = _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(channel[1], G));
-    const __m512i r32 = _mm512_cvtepu8_epi32(_mm512_extracti32x4_epi32(channel[2], G));
-    const __m512i n =
-        _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b32, w0), _mm512_mullo_epi32(g32, w1)),
-                         _mm512_mullo_epi32(r32, w2));
+#define SPOTWISE_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline
+
+// Both weightings in 16-bit lanes, 32 pixels per vector. `weigh` gives each pixel's grey and
+// whether its integer sum is a whole multiple (then the double sum decides, as above).
+struct WideGreys {
     __m512i q;
-    __mmask16 w;
-    divide(n, q, w);
-    whole |= static_cast<std::uint64_t>(w) << (16 * G);
-    result = _mm512_inserti32x4(result, _mm512_cvtepi32_epi8(q), G);
+    __mmask32 whole;
+};
+
+// Luminance: n = 299 b + 587 g + 114 r needs 18 bits, but its low 16 bits suffice next to an
+// estimate of the quotient that is off by at most one. The estimate sums b, g and r times
+// 256 weighted by 19595, 38470 and 7471 (of 65536) through high-half products: it lies within
+// 0.015 below and 0.003 above the exact value, so its floor is q - 1, q or q + 1. The remainder
+// n - 1000 q, taken modulo 2^16, is 0..999 for the right quotient, 1000..1999 for one too low
+// and 64536..65535 for one too high.
+SPOTWISE_WIDE WideGreys luminance32(__m512i b, __m512i g, __m512i r) {
+    const __m512i n =
+        _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(b, _mm512_set1_epi16(299)),
+                                          _mm512_mullo_epi16(g, _mm512_set1_epi16(587))),
+                         _mm512_mullo_epi16(r, _mm512_set1_epi16(114)));
+    const __m512i estimate = _mm512_add_epi16(
+        _mm512_add_epi16(_mm512_mulhi_epu16(_mm512_slli_epi16(b, 8), _mm512_set1_epi16(19595)),
+                         _mm512_mulhi_epu16(_mm512_slli_epi16(g, 8), _mm512_set1_epi16(-27066))),
+        _mm512_mulhi_epu16(_mm512_slli_epi16(r, 8), _mm512_set1_epi16(7471)));
+    __m512i q = _mm512_srli_epi16(estimate, 8);
+    const __m512i thousand = _mm512_set1_epi16(1000);
+    const __m512i rest = _mm512_sub_epi16(n, _mm512_mullo_epi16(q, thousand));
+    const __mmask32 tooHigh = _mm512_cmpge_epu16_mask(rest, _mm512_set1_epi16(-32768));
+    const __mmask32 tooLow = _mm512_cmpge_epu16_mask(rest, thousand) & ~tooHigh;
+    const __m512i one = _mm512_set1_epi16(1);
+    q = _mm512_mask_add_epi16(q, tooLow, q, one);
+    q = _mm512_mask_sub_epi16(q, tooHigh, q, one);
+    return {q, _mm512_cmpeq_epi16_mask(n, _mm512_mullo_epi16(q, thousand))};
+}
+
+// Brightness: n = 11 b + 59 g + 30 r is at most 25500 and fits; n / 100 is the high half of
+// n * 41944 shifted by 6, exact below 43690.
+SPOTWISE_WIDE WideGreys brightness32(__m512i b, __m512i g, __m512i r) {
+    const __m512i n =
+        _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(b, _mm512_set1_epi16(11)),
+                                          _mm512_mullo_epi16(g, _mm512_set1_epi16(59))),
+                         _mm512_mullo_epi16(r, _mm512_set1_epi16(30)));
+    const __m512i q = _mm512_srli_epi16(_mm512_mulhi_epu16(n, _mm512_set1_epi16(-23592)), 6);
+    return {q, _mm512_cmpeq_epi16_mask(n, _mm512_mullo_epi16(q, _mm512_set1_epi16(100)))};
 }
 
 // 64 pixels at a time: the blue, green and red bytes gathered from 192 bytes by byte permutes,
-// the integer sum n and its quotient in 32-bit lanes, and the rare whole values settled in
-// double as above. `divide` gives the quotient and whether it is whole from n.
-template <typename Divide>
-__attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline int wideGreys(
-    const std::uint8_t* p, std::uint8_t* grey, int width, const std::uint32_t weights[3],
-    Divide divide, const GreyTables& tables) {
+// widened to 16 bits, weighed, and the rare whole values settled in double as above.
+template <typename Weigh>
+SPOTWISE_WIDE int wideGreys(const std::uint8_t* p, std::uint8_t* grey, int width, Weigh weigh,
+                            const GreyTables& tables) {
     alignas(64) std::uint8_t low[3][64], high[3][64];
     __mmask64 fromThird[3];
     for (int c = 0; c < 3; ++c) {
@@ -109,26 +135,25 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline int
         lowIndex[c] = _mm512_load_si512(low[c]);
         highIndex[c] = _mm512_load_si512(high[c]);
     }
-    const __m512i w0 = _mm512_set1_epi32(static_cast<int>(weights[0]));
-    const __m512i w1 = _mm512_set1_epi32(static_cast<int>(weights[1]));
-    const __m512i w2 = _mm512_set1_epi32(static_cast<int>(weights[2]));
     int x = 0;
     for (; x + 64 <= width; x += 64) {
         const std::uint8_t* block = p + 3 * x;
         const __m512i a = _mm512_loadu_si512(block), b = _mm512_loadu_si512(block + 64),
                       c3 = _mm512_loadu_si512(block + 128);
-        __m512i channel[3];
+        __m512i lowHalf[3], highHalf[3];
         for (int c = 0; c < 3; ++c) {
-            channel[c] = _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(a, lowIndex[c], b),
-                                                      fromThird[c], highIndex[c], c3);
+            const __m512i channel = _mm512_mask_permutexvar_epi8(
+                _mm512_permutex2var_epi8(a, lowIndex[c], b), fromThird[c], highIndex[c], c3);
+            lowHalf[c] = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(channel));
+            highHalf[c] = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(channel, 1));
         }
-        __m512i result = _mm512_setzero_si512();
-        std::uint64_t whole = 0;
-        wideGroup<0>(channel, w0, w1, w2, divide, result, whole);
-        wideGroup<1>(channel, w0, w1, w2, divide, result, whole);
-        wideGroup<2>(channel, w0, w1, w2, divide, result, whole);
-        wideGroup<3>(channel, w0, w1, w2, divide, result, whole);
-        _mm512_storeu_si512(grey + x, result);
+        const WideGreys first = weigh(lowHalf[0], lowHalf[1], lowHalf[2]);
+        const WideGreys second = weigh(highHalf[0], highHalf[1], highHalf[2]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(grey + x), _mm512_cvtepi16_epi8(first.q));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(grey + x + 32),
+                            _mm512_cvtepi16_epi8(second.q));
+        std::uint64_t whole = static_cast<std::uint64_t>(first.whole) |
+                              static_cast<std::uint64_t>(second.whole) << 32;
         while (whole) {
             const int k = __builtin_ctzll(whole);
             whole &= whole - 1;
@@ -141,37 +166,23 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline int
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int luminanceWide(const std::uint8_t* p,
                                                                          std::uint8_t* grey,
                                                                          int width) {
-    static constexpr std::uint32_t weights[3] = {299, 587, 114};
-    // n / 1000 as (n / 8) / 125, the latter by the reciprocal 33555, exact below 2^15. As
-    // 125 * 33555 = 2^22 + 71, the low 22 bits of (n / 8) * 33555 are 71 q + 33555 r for the
-    // remainder r, below 33555 exactly when r is 0.
-    auto divide = [](__m512i n, __m512i & q, __mmask16 & whole)
-        __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) {
-        const __m512i scaled =
-            _mm512_mullo_epi32(_mm512_srli_epi32(n, 3), _mm512_set1_epi32(33555));
-        q = _mm512_srli_epi32(scaled, 22);
-        whole = _mm512_cmpeq_epi32_mask(_mm512_and_si512(n, _mm512_set1_epi32(7)),
-                                        _mm512_setzero_si512()) &
-                _mm512_cmplt_epu32_mask(_mm512_and_si512(scaled, _mm512_set1_epi32(0x3FFFFF)),
-                                        _mm512_set1_epi32(33555));
-    };
-    return wideGreys(p, grey, width, weights, divide, luminanceTables());
+    return wideGreys(
+        p, grey, width,
+        [](__m512i b, __m512i g, __m512i r) __attribute__((
+            target("avx512f,avx512bw,avx512vbmi"), always_inline)) { return luminance32(b, g, r); },
+        luminanceTables());
 }
 
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int brightnessWide(const std::uint8_t* p,
                                                                           std::uint8_t* grey,
                                                                           int width) {
-    static constexpr std::uint32_t weights[3] = {11, 59, 30};
-    // n / 100 by the reciprocal 5243, exact below 25600. As 100 * 5243 = 2^19 + 12, the low 19
-    // bits of n * 5243 are 12 q + 5243 r, below 5243 exactly when r is 0.
-    auto divide = [](__m512i n, __m512i & q, __mmask16 & whole)
-        __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) {
-        const __m512i scaled = _mm512_mullo_epi32(n, _mm512_set1_epi32(5243));
-        q = _mm512_srli_epi32(scaled, 19);
-        whole = _mm512_cmplt_epu32_mask(_mm512_and_si512(scaled, _mm512_set1_epi32(0x7FFFF)),
-                                        _mm512_set1_epi32(5243));
-    };
-    return wideGreys(p, grey, width, weights, divide, brightnessTables());
+    return wideGreys(
+        p, grey, width,
+        [](__m512i b, __m512i g, __m512i r)
+            __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) {
+                return brightness32(b, g, r);
+            },
+        brightnessTables());
 }
 #if !defined(__clang__)
 #pragma GCC diagnostic pop

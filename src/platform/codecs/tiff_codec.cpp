@@ -166,6 +166,8 @@ Bytes encodeTiff(const Bytes& picture) {
         TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
         TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        // Differences from the pixel to the left compress photographs far better under LZW.
+        TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
         std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * 3);
         for (std::int32_t y = 0; y < height; ++y) {

@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/codecs/codec_picture.h"
 #include "platform/codecs/picture_decoders.h"
@@ -64,24 +66,27 @@ Bytes encodePng(const Bytes& picture) {
     const auto width = static_cast<png_uint_32>(readPictureWidth(picture));
     const auto height = static_cast<png_uint_32>(readPictureHeight(picture));
     if (width == 0 || height == 0) return {};
-    std::vector<std::uint8_t> bgr(std::size_t{width} * height * 3);
-    for (png_uint_32 y = 0; y < height; ++y) {
-        std::memcpy(bgr.data() + std::size_t{y} * width * 3,
-                    pictureRow(picture, static_cast<std::int32_t>(y)), std::size_t{width} * 3);
-    }
+    const std::size_t stride = pictureRowStride(static_cast<std::int32_t>(width));
+    if (stride > 0x7FFFFFFF || picture.size() < kPictureHeaderSize + stride * height) return {};
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = width;
     image.height = height;
     image.format = PNG_FORMAT_BGR;
-    // One pass into a buffer of libpng's upper bound, rather than a first pass that only
-    // measures: compressing is nearly all of the work.
+    // libpng reads the bottom-up rows in place through a negative row stride (the buffer starts
+    // at the lowest row in memory), and compresses in one pass into a buffer of its upper
+    // bound, left uninitialised: compressing is nearly all of the work, and zeroing and copying
+    // pictures of that size is most of the rest.
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-    Bytes out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, bgr.data(), 0, nullptr)) return {};
-    out.resize(size);
-    return out;
+    std::unique_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[size]);
+    if (!buffer) return {};
+    if (!png_image_write_to_memory(&image, buffer.get(), &size, 0,
+                                   picture.data() + kPictureHeaderSize,
+                                   -static_cast<png_int_32>(stride), nullptr)) {
+        return {};
+    }
+    return Bytes(buffer.get(), buffer.get() + size);
 }
 
 }  // namespace spotwise

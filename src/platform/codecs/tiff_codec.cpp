@@ -37,8 +37,14 @@ tmsize_t writeStream(thandle_t handle, void* from, tmsize_t length) {
     auto* s = static_cast<Stream*>(handle);
     if (!s->out || length < 0) return -1;
     const std::uint64_t end = s->pos + static_cast<std::uint64_t>(length);
-    if (end > s->out->size()) s->out->resize(end);
-    std::memcpy(s->out->data() + s->pos, from, static_cast<std::size_t>(length));
+    const auto* bytes = static_cast<const std::uint8_t*>(from);
+    if (s->pos == s->out->size()) {
+        // The usual case, appending: no zero fill of bytes about to be overwritten.
+        s->out->insert(s->out->end(), bytes, bytes + length);
+    } else {
+        if (end > s->out->size()) s->out->resize(end);
+        std::memcpy(s->out->data() + s->pos, bytes, static_cast<std::size_t>(length));
+    }
     s->pos = end;
     return length;
 }
@@ -153,6 +159,9 @@ Bytes encodeTiff(const Bytes& picture) {
     const std::int32_t width = readPictureWidth(picture), height = readPictureHeight(picture);
     if (width <= 0 || height <= 0) return {};
     Bytes out;
+    // Photographs compress to less than their pixel data; room for that up front spares the
+    // output the copies of growing step by step.
+    out.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3 + 4096);
     Stream stream{nullptr, &out, 0};
     {
         auto tif = openStream(stream, "w");

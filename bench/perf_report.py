@@ -214,11 +214,12 @@ def desktop_table(desktop):
 def soak_text(soak):
     if not soak:
         return "(no soak run yet: `bash scripts/perf-soak.sh`)"
+    per_minute = ", ".join(f"{v:.1f}" for v in soak["rss_mb_per_minute"])
     return (
-        f"Soak of {soak['minutes']} minutes of comparison of two {soak['picture']} pictures "
+        f"Soak: {soak['minutes']} minutes of comparison of two {soak['picture']} pictures "
         f"({soak['date']}, `{soak['command']}`): resident memory {soak['rss_start_mb']:.1f} MB "
-        f"after the first minute, {soak['rss_end_mb']:.1f} MB at the end, peak "
-        f"{soak['peak_mb']:.1f} MB; {soak['ticks']} flicker ticks."
+        f"5 s after the start, {soak['rss_end_mb']:.1f} MB at the end, peak (VmHWM) "
+        f"{soak['peak_mb']:.1f} MB. Samples (MB): {per_minute}."
     )
 
 

@@ -22,7 +22,8 @@ demo_packages=(xvfb fonts-wqy-zenhei)
 # Testing.
 desktop_test_packages=(x11-utils xdotool openbox imagemagick)
 sanitizer_fuzz_packages=(clang libclang-rt-14-dev)
-bench_packages=(libbenchmark-dev)
+# OpenCV is only the benchmark's peer; Python writes docs/performance.md (scripts/perf-report.sh).
+bench_packages=(libbenchmark-dev libopencv-dev python3)
 windows_test_packages=(mingw-w64 libz-mingw-w64-dev wine64 wine locales)
 package_test_packages=(nsis lintian file dpkg-dev unzip)
 # Real photographs that the finder's puzzles are cut from.

@@ -22,8 +22,10 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
         screen.width > kMaxSide || screen.height > kMaxSide)
         return std::nullopt;
     const finder::ScreenGrey grey(screen);
+    finder::RepeatGrid repeats(grey);
     for (const finder::PairCandidate& c : finder::pairCandidates(screen, kMinWidth, kMinHeight)) {
-        const auto box = finder::pictureExtent(grey, c.mapping, c.seeds, kMinWidth, kMinHeight);
+        const auto box =
+            finder::pictureExtent(grey, repeats, c.mapping, c.seeds, kMinWidth, kMinHeight);
         if (!box) continue;
         const finder::PairMapping& m = c.mapping;
         PicturePair pair;

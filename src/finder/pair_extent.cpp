@@ -7,13 +7,14 @@
 namespace spotwise::finder {
 
 namespace {
-
 // Grid of screen points looked at for the rough area: one every kStep pixels.
 constexpr std::int32_t kStep = 4;
 // The flood steps over this many grid points that do not match (a difference, a plain patch).
 constexpr std::int32_t kReach = 2;
 constexpr int kTolerance = 8;
-constexpr int kLineTolerance = 6;
+constexpr int kLineTolerance = 4;
+constexpr int kMaxSmoothStep = 6;
+constexpr std::int32_t kMaxJump = 12;
 // How far from the rough side the exact side is looked for.
 constexpr std::int32_t kSideSearch = 8;
 
@@ -25,12 +26,29 @@ bool usablePair(const ScreenGrey& s, const PairMapping& m, std::int32_t x, std::
     return !m.flips() || qx > x;
 }
 
+}  // namespace
+
+RepeatGrid::RepeatGrid(const ScreenGrey& s)
+    : s_(s),
+      w_(s.width() / kStep),
+      state_(static_cast<std::size_t>(w_) * static_cast<std::size_t>(s.height() / kStep), 0) {}
+
+bool RepeatGrid::repeats(std::int32_t i, std::int32_t j) {
+    std::uint8_t& st = state_[static_cast<std::size_t>(j) * static_cast<std::size_t>(w_) +
+                              static_cast<std::size_t>(i)];
+    if (st == 0) st = s_.repeatsNearby(i * kStep + kStep / 2, j * kStep + kStep / 2) ? 1 : 2;
+    return st == 1;
+}
+
+namespace {
+
 // 1 where the grid point has detail and matches its counterpart, 2 where it does not.
 class MatchGrid {
   public:
-    MatchGrid(const ScreenGrey& s, const PairMapping& m)
+    MatchGrid(const ScreenGrey& s, const PairMapping& m, RepeatGrid& repeats)
         : s_(s),
           m_(m),
+          repeats_(repeats),
           w_(s.width() / kStep),
           h_(s.height() / kStep),
           state_(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_), 0) {}
@@ -51,11 +69,12 @@ class MatchGrid {
         const int detail = std::abs(s_.at(x + 1, y) - s_.at(x - 1, y)) +
                            std::abs(s_.at(x, y + 1) - s_.at(x, y - 1));
         return detail >= 8 && s_.matchesAround(x, y, m_.mapX(x), m_.mapY(y), kTolerance, 1) &&
-               !s_.repeatsNearby(x, y);
+               !repeats_.repeats(x / kStep, y / kStep);
     }
 
     const ScreenGrey& s_;
     PairMapping m_;
+    RepeatGrid& repeats_;
     std::int32_t w_, h_;
     std::vector<std::uint8_t> state_;
 };
@@ -107,45 +126,110 @@ Region largestRegion(MatchGrid& grid, const std::vector<ScreenPoint>& seeds) {
 // Whether the values repeat almost exactly with a short period, as along a tiled background or
 // stripes: such a line matches a copy of itself at many places, so its match says nothing.
 bool periodic(const std::vector<int>& v) {
-    constexpr std::size_t kLongestPeriod = 40;
-    if (v.size() < 3 * kLongestPeriod) return false;
+    constexpr std::size_t kLongestPeriod = 100;
+    if (v.size() < 2 * kLongestPeriod) return false;
     // A smooth line repeats at any short shift: only a line with detail can be a tiling.
     std::int64_t detail = 0;
     for (std::size_t i = 0; i + 1 < v.size(); ++i) detail += std::abs(v[i] - v[i + 1]);
-    if (detail < 2 * static_cast<std::int64_t>(v.size())) return false;
+    const auto n = static_cast<std::int64_t>(v.size());
+    if (detail < n) return false;
     for (std::size_t k = 2; k <= kLongestPeriod; ++k) {
         std::int64_t sum = 0;
         for (std::size_t i = 0; i + k < v.size(); ++i) sum += std::abs(v[i] - v[i + k]);
-        if (sum <= static_cast<std::int64_t>(v.size() - k)) return true;
+        // Nearly the same values one period on, allowing for a gradient under the tiling.
+        const auto m = static_cast<std::int64_t>(v.size() - k);
+        if (sum <= 2 * m && sum * n <= detail * m) return true;
     }
     return false;
+}
+
+// Picture 1 cannot be wider (side by side) or taller (stacked) than the distance to its copy,
+// nor reach the mirror's axis: an area that does has run on into the copy or the background, and
+// is cut to the part of that size with the most matching points.
+PairBox withinSpan(MatchGrid& grid, const PairMapping& m, PairBox b) {
+    const bool across = m.mode != PairMode::stacked && m.mode != PairMode::mirroredStacked;
+    std::int32_t limit = 0;
+    if (m.mode == PairMode::sideBySide) limit = std::abs(m.a);
+    if (m.mode == PairMode::stacked || m.mode == PairMode::mirroredStacked) limit = std::abs(m.b);
+    if (m.mode == PairMode::mirrored) {
+        b.right = std::min(b.right, (m.a - 1) / 2);
+        return b;
+    }
+    const std::int32_t span = across ? b.width() : b.height();
+    if (span <= limit) return b;
+    // Matching points per grid column (or row) of the box.
+    const std::int32_t from = (across ? b.left : b.top) / kStep;
+    const std::int32_t to = (across ? b.right : b.bottom) / kStep;
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(to - from + 1), 0);
+    for (std::int32_t u = from; u <= to; ++u)
+        for (std::int32_t v = (across ? b.top : b.left) / kStep;
+             v <= (across ? b.bottom : b.right) / kStep; ++v)
+            if (across ? grid.matches(u, v) : grid.matches(v, u))
+                ++counts[static_cast<std::size_t>(u - from)];
+    const std::int32_t window = std::max(limit / kStep, 1);
+    std::int32_t best = 0, bestAt = from, sum = 0;
+    for (std::int32_t u = from; u <= to; ++u) {
+        sum += counts[static_cast<std::size_t>(u - from)];
+        if (u - from >= window) sum -= counts[static_cast<std::size_t>(u - from - window)];
+        if (sum > best) {
+            best = sum;
+            bestAt = std::max(u - window + 1, from);
+        }
+    }
+    const std::int32_t start = bestAt * kStep;
+    const std::int32_t end = std::min((bestAt + window) * kStep, start + limit) - 1;
+    if (across) {
+        b.left = std::max(b.left, start);
+        b.right = std::min(b.right, end);
+    } else {
+        b.top = std::max(b.top, start);
+        b.bottom = std::min(b.bottom, end);
+    }
+    return b;
+}
+
+// Whether the line is made of flat runs with steps between them, as drawn backgrounds, tiles and
+// gradients are; along a photograph's line, compressed, neighbours rarely have the same value.
+bool drawn(const std::vector<int>& v, int range) {
+    if (range < 20 || v.size() < 16) return false;
+    std::size_t same = 0;
+    for (std::size_t i = 0; i + 1 < v.size(); ++i)
+        if (v[i] == v[i + 1]) ++same;
+    return same * 10 >= (v.size() - 1) * 8;
 }
 
 // A line of the box: a column at `at` from `from` to `to` when !horizontal, else a row.
 struct LineVerdict {
     bool content = false;  // matches its counterpart and is not plain
+    bool smooth = false;   // little change from pixel to pixel along it
 };
 
 LineVerdict judgeLine(const ScreenGrey& s, const PairMapping& m, bool horizontal, std::int32_t at,
                       std::int32_t from, std::int32_t to) {
     std::int32_t n = 0, agree = 0;
     int lo = 255, hi = 0;
+    std::int64_t detail = 0;
     std::vector<int> values;
     values.reserve(static_cast<std::size_t>(std::max(to - from + 1, 0)));
     for (std::int32_t i = from; i <= to; ++i) {
         const std::int32_t x = horizontal ? i : at, y = horizontal ? at : i;
         if (!usablePair(s, m, x, y)) return {};
+        const std::int32_t qx = m.mapX(x), qy = m.mapY(y);
         const int a = s.at(x, y);
+        if (!values.empty()) detail += std::abs(a - values.back());
         values.push_back(a);
         lo = std::min(lo, a);
         hi = std::max(hi, a);
         ++n;
-        if (s.matchesAround(x, y, m.mapX(x), m.mapY(y), kLineTolerance, 1)) ++agree;
+        if (s.matchesAround(x, y, qx, qy, kLineTolerance, 1)) ++agree;
     }
+    if (n == 0) return {};
     // A frame line or a plain background is all one value; JPEG noise alone spreads a picture's
     // plainest line wider than this.
-    const bool plain = hi - lo <= 4;
-    return {n > 0 && !plain && agree * 10 >= n * 7 && !periodic(values)};
+    if (hi - lo <= 4 || periodic(values) || drawn(values, hi - lo)) return {};
+    // A smooth line (a sky) matches anywhere nearby, so only a close match all along counts.
+    if (detail < n) return {agree * 100 >= n * 85, true};
+    return {agree * 10 >= n * 8, false};
 }
 
 bool apart(const PairMapping& m, const PairBox& b) {
@@ -168,6 +252,22 @@ LineVerdict sideLine(const ScreenGrey& s, const PairMapping& m, const PairBox& b
     const std::int32_t trimX = b.width() / 10, trimY = b.height() / 10;
     if (side == 0 || side == 2) return judgeLine(s, m, false, at, b.top + trimY, b.bottom - trimY);
     return judgeLine(s, m, true, at, b.left + trimX, b.right - trimX);
+}
+
+// Mean absolute difference between two parallel lines across the box's middle 80 %.
+int lineStep(const ScreenGrey& s, const PairBox& b, int side, std::int32_t at1, std::int32_t at2) {
+    const bool horizontal = side == 1 || side == 3;
+    const std::int32_t from = horizontal ? b.left + b.width() / 10 : b.top + b.height() / 10;
+    const std::int32_t to = horizontal ? b.right - b.width() / 10 : b.bottom - b.height() / 10;
+    std::int64_t sum = 0, n = 0;
+    for (std::int32_t i = from; i <= to; ++i) {
+        const std::int32_t x1 = horizontal ? i : at1, y1 = horizontal ? at1 : i;
+        const std::int32_t x2 = horizontal ? i : at2, y2 = horizontal ? at2 : i;
+        if (!s.inside(x1, y1) || !s.inside(x2, y2)) continue;
+        sum += std::abs(s.at(x1, y1) - s.at(x2, y2));
+        ++n;
+    }
+    return n > 0 ? static_cast<int>(sum / n) : 255;
 }
 
 std::int32_t& sideOf(PairBox& b, int side) {
@@ -194,10 +294,31 @@ void settleSide(const ScreenGrey& s, const PairMapping& m, PairBox& b, int side)
     if (!any) return;
     sideOf(b, side) = found;
     for (int step = 0; step < 1 << 15; ++step) {
-        PairBox next = b;
-        sideOf(next, side) -= inward;
-        if (!apart(m, next) || !sideLine(s, m, b, side, sideOf(next, side)).content) break;
-        b = next;
+        // The next content line within a short jump: a difference lying along the side spoils
+        // a few lines without ending the picture.
+        bool moved = false;
+        for (std::int32_t jump = 1; jump <= kMaxJump && !moved; ++jump) {
+            PairBox next = b;
+            sideOf(next, side) -= inward * jump;
+            if (!apart(m, next)) break;
+            const LineVerdict v = sideLine(s, m, b, side, sideOf(next, side));
+            if (!v.content) continue;
+            // A smooth line (a sky, or a gradient background beside the picture) only continues
+            // the picture when it carries on from the line before it without a step.
+            if (v.smooth && lineStep(s, b, side, sideOf(next, side) + inward, sideOf(next, side)) >
+                                kMaxSmoothStep)
+                continue;
+            // A jump must land on two content lines in a row.
+            if (jump > 1) {
+                PairBox after = next;
+                sideOf(after, side) -= inward;
+                if (!apart(m, after) || !sideLine(s, m, b, side, sideOf(after, side)).content)
+                    continue;
+            }
+            b = next;
+            moved = true;
+        }
+        if (!moved) break;
     }
 }
 
@@ -226,14 +347,16 @@ bool holdsTogether(const ScreenGrey& s, const PairMapping& m, const PairBox& b) 
 
 }  // namespace
 
-std::optional<PairBox> pictureExtent(const ScreenGrey& screen, const PairMapping& mapping,
+std::optional<PairBox> pictureExtent(const ScreenGrey& screen, RepeatGrid& repeats,
+                                     const PairMapping& mapping,
                                      const std::vector<ScreenPoint>& seeds, std::int32_t minWidth,
                                      std::int32_t minHeight) {
-    MatchGrid grid(screen, mapping);
+    MatchGrid grid(screen, mapping, repeats);
     const Region r = largestRegion(grid, seeds);
     if (r.cells == 0) return std::nullopt;
     PairBox b{r.left * kStep + kStep / 2, r.top * kStep + kStep / 2, r.right * kStep + kStep / 2,
               r.bottom * kStep + kStep / 2};
+    b = withinSpan(grid, mapping, b);
     if (b.width() < minWidth / 2 || b.height() < minHeight / 2) return std::nullopt;
     for (int pass = 0; pass < 2; ++pass)
         for (int side = 0; side < 4; ++side) settleSide(screen, mapping, b, side);

@@ -73,7 +73,7 @@ class ScreenGrey {
     }
 
   private:
-    static constexpr std::int32_t kRepeatReach = 32;
+    static constexpr std::int32_t kRepeatReach = 64;
     BgrView v_;
 };
 

@@ -13,9 +13,9 @@ namespace {
 // The coarse grey is at most about this large, whatever the screen.
 constexpr std::int32_t kCoarseWidth = 240, kCoarseHeight = 135;
 constexpr std::size_t kMaxSamples = 700;
-constexpr std::size_t kPerMode = 3;
-// Placements per mode whose agreeing samples are checked for samples that agree under several.
-constexpr std::size_t kPerModeFirst = 8;
+// Measured: the real placement is among the best 8 of its mode far more often than the best 3.
+constexpr std::size_t kPerMode = 8;
+constexpr std::size_t kRefinePoints = 160;
 // The pictures may sit a little higher or lower (side by side) or further left or right
 // (stacked) than each other: coarse pixels of slack.
 constexpr std::int32_t kSlack = 2;
@@ -67,7 +67,35 @@ bool repeatsNearby(const Plane& g, Point p) {
 
 // Textured coarse pixels on a grid that do not repeat nearby, at most kMaxSamples: flat areas
 // match anything.
-std::vector<Point> distinctiveSamples(const Plane& g) {
+// The same test on the screen itself around the sample's middle, for periods the coarse grid
+// blurs: a 7 x 7 patch (every other pixel) against the patch 8 to 64 pixels to the side or below.
+bool tiledAround(const ScreenGrey& s, std::int32_t cx, std::int32_t cy) {
+    int lo = 255, hi = 0;
+    for (std::int32_t dy = -3; dy <= 3; dy += 2)
+        for (std::int32_t dx = -3; dx <= 3; dx += 2) {
+            if (!s.inside(cx + dx, cy + dy)) return false;
+            const int v = s.at(cx + dx, cy + dy);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    // A plain patch says nothing either way.
+    if (hi - lo < 12) return false;
+    for (std::int32_t k = 8; k <= 64; ++k) {
+        const std::int32_t shifts[2][2] = {{k, 0}, {0, k}};
+        for (const auto& sh : shifts) {
+            if (!s.inside(cx + sh[0] + 3, cy + sh[1] + 3)) continue;
+            int sum = 0;
+            for (std::int32_t dy = -3; dy <= 3 && sum <= 32; dy += 2)
+                for (std::int32_t dx = -3; dx <= 3; dx += 2)
+                    sum +=
+                        std::abs(s.at(cx + dx, cy + dy) - s.at(cx + sh[0] + dx, cy + sh[1] + dy));
+            if (sum <= 32) return true;
+        }
+    }
+    return false;
+}
+
+std::vector<Point> distinctiveSamples(const Plane& g, const ScreenGrey& s, int factor) {
     std::vector<Point> all;
     for (std::int32_t y = 2; y + 2 < g.height; y += 2)
         for (std::int32_t x = 2; x + 2 < g.width; x += 2) {
@@ -78,7 +106,9 @@ std::vector<Point> distinctiveSamples(const Plane& g) {
     const std::size_t step = std::max<std::size_t>(1, all.size() / (3 * kMaxSamples));
     std::vector<Point> kept;
     for (std::size_t i = 0; i < all.size(); i += step)
-        if (!repeatsNearby(g, all[i])) kept.push_back(all[i]);
+        if (!repeatsNearby(g, all[i]) &&
+            !tiledAround(s, all[i].x * factor + factor / 2, all[i].y * factor + factor / 2))
+            kept.push_back(all[i]);
     if (kept.size() <= kMaxSamples) return kept;
     std::vector<Point> some;
     const std::size_t every = (kept.size() + kMaxSamples - 1) / kMaxSamples;
@@ -108,30 +138,6 @@ class CoarseMatcher {
         const int a = g_.at(p.x, p.y), b = g_.at(qx, qy);
         return outside(a, lo_.at(qx, qy), hi_.at(qx, qy)) <= kTolerance &&
                outside(b, lo_.at(p.x, p.y), hi_.at(p.x, p.y)) <= kTolerance;
-    }
-
-    // Leaves out the samples that agree under more than one of `placements`: a tiled background
-    // or a row of icons matches itself at every multiple of its period, a picture at one place.
-    void dropAmbiguous(const std::vector<Scored>& placements) {
-        std::vector<Point> kept;
-        std::vector<const Scored*> under;
-        for (const Point& p : samples_) {
-            under.clear();
-            bool ambiguous = false;
-            for (const Scored& c : placements) {
-                if (!agrees(p, c.mapping)) continue;
-                // Placements next to each other are one placement seen through the tolerance.
-                for (const Scored* o : under)
-                    if (o->mapping.mode == c.mapping.mode &&
-                        (std::abs(o->mapping.a - c.mapping.a) > 3 ||
-                         std::abs(o->mapping.b - c.mapping.b) > 3))
-                        ambiguous = true;
-                under.push_back(&c);
-                if (ambiguous) break;
-            }
-            if (!ambiguous) kept.push_back(p);
-        }
-        samples_ = std::move(kept);
     }
 
     const std::vector<Point>& samples() const { return samples_; }
@@ -204,33 +210,54 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
 // brightness change between the copies does not count.
 PairMapping refined(const ScreenGrey& s, const PairMapping& coarse,
                     const std::vector<Point>& points, int factor) {
+    auto cost = [&](const PairMapping& m) {
+        const std::int32_t sign = m.flips() ? -1 : 1;
+        std::int64_t sum = 0;
+        // A bounded, evenly spread share of the points is enough to tell the placements apart.
+        const std::size_t step = std::max<std::size_t>(1, points.size() / kRefinePoints);
+        for (std::size_t i = 0; i < points.size(); i += step) {
+            const Point& p = points[i];
+            const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
+            if (!s.inside(p.x + 1, p.y + 1) || !s.inside(qx - 1, qy + 1) ||
+                !s.inside(qx + 1, qy + 1)) {
+                sum += 255;
+                continue;
+            }
+            const int gx1 = s.at(p.x + 1, p.y) - s.at(p.x, p.y);
+            const int gy1 = s.at(p.x, p.y + 1) - s.at(p.x, p.y);
+            const int gx2 = s.at(qx + sign, qy) - s.at(qx, qy);
+            const int gy2 = s.at(qx, qy + 1) - s.at(qx, qy);
+            sum += std::abs(gx1 - gx2) + std::abs(gy1 - gy2);
+        }
+        return sum;
+    };
     PairMapping centre = coarse;
     centre.a = coarse.flips() ? factor * coarse.a + factor - 1 : factor * coarse.a;
     centre.b = factor * coarse.b;
+    // Every other placement first, then the neighbours of the best.
     PairMapping best = centre;
     std::int64_t bestCost = std::numeric_limits<std::int64_t>::max();
-    for (std::int32_t db = -factor; db <= factor; ++db)
-        for (std::int32_t da = -factor; da <= factor; ++da) {
+    for (std::int32_t db = -factor; db <= factor; db += 2)
+        for (std::int32_t da = -factor; da <= factor; da += 2) {
             PairMapping m = centre;
             m.a += da;
             m.b += db;
-            const std::int32_t sign = m.flips() ? -1 : 1;
-            std::int64_t cost = 0;
-            for (const Point& p : points) {
-                const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
-                if (!s.inside(p.x + 1, p.y + 1) || !s.inside(qx - 1, qy + 1) ||
-                    !s.inside(qx + 1, qy + 1)) {
-                    cost += 255;
-                    continue;
-                }
-                const int gx1 = s.at(p.x + 1, p.y) - s.at(p.x, p.y);
-                const int gy1 = s.at(p.x, p.y + 1) - s.at(p.x, p.y);
-                const int gx2 = s.at(qx + sign, qy) - s.at(qx, qy);
-                const int gy2 = s.at(qx, qy + 1) - s.at(qx, qy);
-                cost += std::abs(gx1 - gx2) + std::abs(gy1 - gy2);
+            const std::int64_t c = cost(m);
+            if (c < bestCost) {
+                bestCost = c;
+                best = m;
             }
-            if (cost < bestCost) {
-                bestCost = cost;
+        }
+    const PairMapping middle = best;
+    for (std::int32_t db = -1; db <= 1; ++db)
+        for (std::int32_t da = -1; da <= 1; ++da) {
+            if (da == 0 && db == 0) continue;
+            PairMapping m = middle;
+            m.a += da;
+            m.b += db;
+            const std::int64_t c = cost(m);
+            if (c < bestCost) {
+                bestCost = c;
                 best = m;
             }
         }
@@ -245,11 +272,11 @@ std::vector<PairCandidate> pairCandidates(BgrView screen, std::int32_t minWidth,
                                  (screen.height + kCoarseHeight - 1) / kCoarseHeight});
     const Plane coarse = greyOf(screen, factor, false);
     if (coarse.width < 8 || coarse.height < 8) return {};
-    CoarseMatcher matcher(coarse, distinctiveSamples(coarse));
+    const ScreenGrey grey(screen);
+    CoarseMatcher matcher(coarse, distinctiveSamples(coarse, grey, factor));
     if (matcher.samples().size() < 16) return {};
     const std::int32_t minDx = std::max(minWidth / factor, 2),
                        minDy = std::max(minHeight / factor, 2);
-    const ScreenGrey grey(screen);
 
     struct Ranked {
         PairCandidate candidate;

@@ -42,7 +42,7 @@ if(WIN32)
     # The readme lists the commands that this build has.
     file(READ ${SPOTWISE_PACKAGING}/windows/README.txt.in readme)
     if(NOT TARGET spotwise-find)
-        string(REGEX REPLACE "  spotwise-find[^\n]*\n[^\n]*\n" "" readme "${readme}")
+        string(REGEX REPLACE "  spotwise-find[^\n]*\n" "" readme "${readme}")
     endif()
     string(CONFIGURE "${readme}" readme @ONLY)
     file(WRITE ${SPOTWISE_PACKAGING_OUT}/README.txt "${readme}")

@@ -3,6 +3,8 @@
 //
 //   spotwise_finder_eval [--seeds N] [--first SEED] [--screen WxH] [--save DIR] [--list]
 //
+// WxH at least 400x300 (default 1920x1080); 100 seeds from 1 by default.
+//
 // Prints the located pairs, recall and false marks per puzzle, by kind of difference and by
 // condition of picture 2. --list prints each puzzle's misses and false marks; --save writes each
 // screen as DIR/puzzle-SEED.png.
@@ -207,7 +209,7 @@ int main(int argc, char** argv) {
         } else if (a == "--screen" && hasValue &&
                    std::sscanf(argv[++i], "%dx%d", &options.screenWidth, &options.screenHeight) ==
                        2 &&
-                   options.screenWidth >= 320 && options.screenHeight >= 240) {
+                   options.screenWidth >= 400 && options.screenHeight >= 300) {
         } else if (a == "--save" && hasValue) {
             saveDir = argv[++i];
         } else if (a == "--list") {

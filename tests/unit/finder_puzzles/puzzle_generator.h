@@ -20,7 +20,8 @@ class PuzzleGenerator {
   public:
     explicit PuzzleGenerator(PhotoLibrary& photos) : photos_(photos) {}
 
-    // The screen must leave room for two pictures of at least 96 x 72 (about 260 x 200 px).
+    // The screen must be at least 400 x 300 px, room for two pictures of at least 96 x 72 with
+    // their frames and gap.
     Puzzle make(std::uint64_t seed, const PuzzleOptions& options = {});
 
   private:

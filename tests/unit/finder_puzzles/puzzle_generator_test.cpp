@@ -36,6 +36,30 @@ TEST_F(PuzzleGeneratorTest, SameSeedSamePuzzleOtherSeedOther) {
     EXPECT_NE(a.screen.bgr, c.screen.bgr);
 }
 
+TEST_F(PuzzleGeneratorTest, PicturesLieApartOnTheSmallestScreen) {
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        const Puzzle p = generator_.make(seed, {400, 300});
+        SCOPED_TRACE(seed);
+        for (const PuzzleRect& r : {p.picture1, p.picture2}) {
+            EXPECT_GE(r.width, 96);
+            EXPECT_GE(r.height, 72);
+            EXPECT_GE(r.left, 0);
+            EXPECT_GE(r.top, 0);
+            EXPECT_LE(r.right(), 400);
+            EXPECT_LE(r.bottom(), 300);
+        }
+        const bool apart = p.conditions.stacked ? p.picture1.bottom() <= p.picture2.top
+                                                : p.picture1.right() <= p.picture2.left;
+        EXPECT_TRUE(apart);
+        for (const PlantedDifference& d : p.differences) {
+            EXPECT_GE(d.box.left, 0);
+            EXPECT_GE(d.box.top, 0);
+            EXPECT_LE(d.box.right(), p.picture1.width);
+            EXPECT_LE(d.box.bottom(), p.picture1.height);
+        }
+    }
+}
+
 // Picture 2's pixel over picture 1's (x, y), for puzzles where picture 2 is not moved or scaled.
 const std::uint8_t* counterpart(const Puzzle& p, std::int32_t x, std::int32_t y) {
     const std::int32_t x2 = p.conditions.mirrored ? p.picture2.width - 1 - x : x;

@@ -1,32 +1,65 @@
 #include "platform/qt/picture_image.h"
 
 #include <cstring>
+#include <optional>
 
 #include "platform/little_endian.h"
 #include "platform/picture_bytes.h"
 
 namespace spotwise {
 
-QImage imageFromPictureBytes(const Bytes& picture) {
+namespace {
+
+struct PictureLayout {
+    std::int32_t width = 0, height = 0;
+    std::uint32_t offset = 0;
+    std::size_t stride = 0;
+};
+
+std::optional<PictureLayout> layoutOf(const Bytes& picture) {
     if (picture.size() < kPictureHeaderSize || picture[0] != 'B' || picture[1] != 'M') return {};
-    const auto width = static_cast<std::int32_t>(le32(picture, 18));
-    const auto height = static_cast<std::int32_t>(le32(picture, 22));
-    const std::uint32_t offset = le32(picture, 10);
+    PictureLayout l;
+    l.width = static_cast<std::int32_t>(le32(picture, 18));
+    l.height = static_cast<std::int32_t>(le32(picture, 22));
+    l.offset = le32(picture, 10);
     const int bitsPerPixel = picture[28] | picture[29] << 8;
-    if (width <= 0 || height <= 0 || bitsPerPixel != 24 || le32(picture, 30) != 0) return {};
-    const std::size_t stride = pictureRowStride(width);
-    if (offset > picture.size() ||
-        (picture.size() - offset) / stride < static_cast<std::size_t>(height))
+    if (l.width <= 0 || l.height <= 0 || bitsPerPixel != 24 || le32(picture, 30) != 0) return {};
+    l.stride = pictureRowStride(l.width);
+    if (l.offset > picture.size() ||
+        (picture.size() - l.offset) / l.stride < static_cast<std::size_t>(l.height))
         return {};
-    QImage image(width, height, QImage::Format_BGR888);
-    if (image.isNull()) return {};
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    for (int row = 0; row < height; ++row) {
+    return l;
+}
+
+void copyRows(const Bytes& picture, const PictureLayout& l, QImage& image) {
+    const std::size_t rowBytes = static_cast<std::size_t>(l.width) * 3;
+    for (int row = 0; row < l.height; ++row) {
         const std::uint8_t* src =
-            picture.data() + offset + stride * static_cast<std::size_t>(height - 1 - row);
+            picture.data() + l.offset + l.stride * static_cast<std::size_t>(l.height - 1 - row);
         std::memcpy(image.scanLine(row), src, rowBytes);
     }
+}
+
+}  // namespace
+
+QImage imageFromPictureBytes(const Bytes& picture) {
+    const auto layout = layoutOf(picture);
+    if (!layout) return {};
+    QImage image(layout->width, layout->height, QImage::Format_BGR888);
+    if (image.isNull()) return {};
+    copyRows(picture, *layout, image);
     return image;
+}
+
+void assignPictureBytes(QImage& image, const Bytes& picture) {
+    const auto layout = layoutOf(picture);
+    if (layout && image.isDetached() && image.format() == QImage::Format_BGR888 &&
+        image.width() == layout->width && image.height() == layout->height) {
+        copyRows(picture, *layout, image);
+        return;
+    }
+    image = QImage();  // the old pixels go before the new ones are made
+    image = imageFromPictureBytes(picture);
 }
 
 }  // namespace spotwise

@@ -11,6 +11,11 @@ namespace spotwise {
 // A null image for empty or malformed bytes.
 QImage imageFromPictureBytes(const Bytes& picture);
 
+// The picture into `image`, reusing its pixels when it already has the picture's size and
+// format and is not shared, so that a picture replaced every tick costs no new allocation;
+// otherwise as imageFromPictureBytes.
+void assignPictureBytes(QImage& image, const Bytes& picture);
+
 class QtPicture : public DrawablePicture {
   public:
     explicit QtPicture(QImage image) : image_(std::move(image)) {}

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "platform/qt/picture_image.h"
+
 namespace spotwise {
 
 void TopWindow::closeEvent(QCloseEvent* event) {
@@ -81,8 +83,8 @@ void UpDownArrows::resizeEvent(QResizeEvent*) {
     down_->setGeometry(0, half, width(), height() - half);
 }
 
-void PictureBox::setImage(QImage image) {
-    image_ = std::move(image);
+void PictureBox::setPicture(const Bytes& picture) {
+    assignPictureBytes(image_, picture);
     update();
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/platform.h"
+
 class QToolButton;
 
 namespace spotwise {
@@ -80,7 +82,8 @@ class UpDownArrows : public QWidget {
 class PictureBox : public QWidget {
   public:
     using QWidget::QWidget;
-    void setImage(QImage image);
+    // Shows picture bytes, reusing the pixels of the picture shown before where it can.
+    void setPicture(const Bytes& picture);
     MouseHandler onLeftReleased;
 
   protected:

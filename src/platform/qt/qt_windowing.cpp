@@ -274,8 +274,7 @@ int QtWindowing::timerPeriod(const ControlRef& timer) const {
 }
 
 void QtWindowing::setPicture(const ControlRef& pictureBox, const Bytes& pictureBytes) {
-    if (auto* box = dynamic_cast<PictureBox*>(widgetOf(pictureBox)))
-        box->setImage(imageFromPictureBytes(pictureBytes));
+    if (auto* box = dynamic_cast<PictureBox*>(widgetOf(pictureBox))) box->setPicture(pictureBytes);
 }
 
 void QtWindowing::setCanvasBackground(const ControlRef& canvas, const Bytes& pictureBytes) {

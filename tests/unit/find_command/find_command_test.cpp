@@ -156,8 +156,7 @@ void expectOneDifferenceAtTheBlock(const std::string& out) {
     EXPECT_FALSE(lines >> word) << out;
 }
 
-// Waits for the finder's algorithm (the finder's stubs find nothing): enable it with them.
-TEST(FindCommand, DISABLED_PrintsThePairAndEachDifferenceInScreenPixels) {
+TEST(FindCommand, PrintsThePairAndEachDifferenceInScreenPixels) {
     FindHarness h;
     h.files.files["screen.bmp"] = pairScreen(true);
     EXPECT_EQ(h.run({"screen.bmp", "--pair", "20,30,180,30,120,90"}), kFindCommandDone)

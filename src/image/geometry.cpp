@@ -56,10 +56,12 @@ std::optional<Bytes> copyWithRows(const Bytes& held, const PixelRows& rows, RowP
 }
 
 // Copies the pixels of a w x h block starting at `from` (rows fromStride apart) so that pixel
-// (x, y) of the block lands at to + x * toColumn + y * toRow; blocks keep both sides in cache.
+// (x, y) of the block lands at to + x * toColumn + y * toRow, toRow being 3 or -3; blocks keep
+// both sides in cache.
 void turnBlock(const std::uint8_t* from, std::ptrdiff_t fromStride, int w, int h, std::uint8_t* to,
                std::ptrdiff_t toColumn, std::ptrdiff_t toRow) {
     constexpr int kTile = 64;
+    auto copyFour = [](const std::uint8_t* src, std::uint8_t* dst) { std::memcpy(dst, src, 4); };
     for (int y0 = 0; y0 < h; y0 += kTile) {
         const int y1 = std::min(h, y0 + kTile);
         for (int x0 = 0; x0 < w; x0 += kTile) {
@@ -68,7 +70,25 @@ void turnBlock(const std::uint8_t* from, std::ptrdiff_t fromStride, int w, int h
             for (int x = x0; x < x1; ++x) {
                 const std::uint8_t* src = from + 3 * x;
                 std::uint8_t* dst = to + x * toColumn;
-                for (int y = y0; y < y1; ++y) copyPixel(src + y * fromStride, dst + y * toRow);
+                if (x + 1 == w) {
+                    // The source row's last pixel: a fourth byte read could lie past the array.
+                    for (int y = y0; y < y1; ++y) copyPixel(src + y * fromStride, dst + y * toRow);
+                    continue;
+                }
+                // Four bytes at a time; the fourth, the next source pixel's first, lands on the
+                // destination pixel written next, which overwrites it. Visiting destination
+                // pixels in the order of their addresses keeps that true; the one whose fourth
+                // byte would fall on a pixel written before (or past the row) takes three.
+                if (toRow > 0) {
+                    const int wide = y1 == h ? h - 1 : y1;
+                    int y = y0;
+                    for (; y < wide; ++y) copyFour(src + y * fromStride, dst + y * toRow);
+                    for (; y < y1; ++y) copyPixel(src + y * fromStride, dst + y * toRow);
+                } else {
+                    for (int y = y1 - 1; y > y0; --y)
+                        copyFour(src + y * fromStride, dst + y * toRow);
+                    copyPixel(src + y0 * fromStride, dst + y0 * toRow);
+                }
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <sys/shm.h>
 #include <xcb/shm.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <memory>
@@ -98,17 +99,27 @@ Bytes X11Capture::capture(const ScreenRect& area) {
     const std::size_t rowBits = static_cast<std::size_t>(width) * bitsPerPixel_;
     const std::size_t pad = static_cast<std::size_t>(scanlinePad_);
     const std::size_t stride = (rowBits + pad - 1) / pad * pad / 8;
-    const std::size_t size = stride * static_cast<std::size_t>(height);
+    // Bands of rows through a small segment: the program keeps no screen-sized shared memory
+    // beside the pictures it holds, for a few more round trips per capture.
+    const int bandRows = static_cast<int>(
+        std::clamp<std::size_t>(kSegmentBytes / stride, 1, static_cast<std::size_t>(height)));
 
-    if (shmAvailable_ && ensureSegment(size)) {
-        XcbReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
-            connection_,
-            xcb_shm_get_image(connection_, screen_->root, static_cast<std::int16_t>(area.left),
-                              static_cast<std::int16_t>(area.top),
-                              static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-                              ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0),
-            nullptr));
-        if (reply) return convert(shmData_, width, height, stride);
+    if (shmAvailable_ && ensureSegment(stride * static_cast<std::size_t>(bandRows))) {
+        Bytes picture = makePictureBytes(width, height);
+        int top = 0;
+        for (; top < height; top += bandRows) {
+            const int rows = std::min(bandRows, height - top);
+            XcbReply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
+                connection_,
+                xcb_shm_get_image(
+                    connection_, screen_->root, static_cast<std::int16_t>(area.left),
+                    static_cast<std::int16_t>(area.top + top), static_cast<std::uint16_t>(width),
+                    static_cast<std::uint16_t>(rows), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0),
+                nullptr));
+            if (!reply) break;
+            convertRows(shmData_, width, top, rows, stride, picture);
+        }
+        if (top >= height) return picture;
         // A server that accepts the segment but cannot fill it (remote display): stop trying.
         shmAvailable_ = false;
         releaseSegment();
@@ -119,19 +130,21 @@ Bytes X11Capture::capture(const ScreenRect& area) {
                       static_cast<std::int16_t>(area.left), static_cast<std::int16_t>(area.top),
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u),
         nullptr));
-    if (!reply || static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) < size)
+    if (!reply || static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) <
+                      stride * static_cast<std::size_t>(height))
         return {};
-    return convert(xcb_get_image_data(reply.get()), width, height, stride);
+    Bytes picture = makePictureBytes(width, height);
+    convertRows(xcb_get_image_data(reply.get()), width, 0, height, stride, picture);
+    return picture;
 }
 
-Bytes X11Capture::convert(const std::uint8_t* data, int width, int height,
-                          std::size_t stride) const {
-    Bytes picture = makePictureBytes(width, height);
+void X11Capture::convertRows(const std::uint8_t* data, int width, int firstRow, int rows,
+                             std::size_t stride, Bytes& picture) const {
     const bool plainBgrx =
         bitsPerPixel_ == 32 && redMask_ == 0xff0000 && greenMask_ == 0xff00 && blueMask_ == 0xff;
-    for (int row = 0; row < height; ++row) {
+    for (int row = 0; row < rows; ++row) {
         const std::uint8_t* src = data + stride * static_cast<std::size_t>(row);
-        std::uint8_t* dst = pictureRow(picture, row);
+        std::uint8_t* dst = pictureRow(picture, firstRow + row);
         if (plainBgrx) {
             for (int x = 0; x < width; ++x, src += 4, dst += 3) {
                 dst[0] = src[0];
@@ -150,7 +163,6 @@ Bytes X11Capture::convert(const std::uint8_t* data, int width, int height,
             dst[2] = channel(pixel, redMask_);
         }
     }
-    return picture;
 }
 
 }  // namespace spotwise

@@ -24,7 +24,11 @@ class X11Capture {
   private:
     bool ensureSegment(std::size_t size);
     void releaseSegment();
-    Bytes convert(const std::uint8_t* data, int width, int height, std::size_t stride) const;
+    // Rows of server pixels (`stride` bytes apart) into picture rows firstRow onward.
+    void convertRows(const std::uint8_t* data, int width, int firstRow, int rows,
+                     std::size_t stride, Bytes& picture) const;
+
+    static constexpr std::size_t kSegmentBytes = 256 * 1024;
 
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;

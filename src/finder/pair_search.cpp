@@ -15,7 +15,7 @@ constexpr std::int32_t kCoarseWidth = 240, kCoarseHeight = 135;
 constexpr std::size_t kMaxSamples = 700;
 // Measured: the real placement is among the best 8 of its mode far more often than the best 3.
 constexpr std::size_t kPerMode = 8;
-constexpr std::size_t kRefinePoints = 160;
+constexpr std::size_t kRefinePoints = 64;
 // The pictures may sit a little higher or lower (side by side) or further left or right
 // (stacked) than each other: coarse pixels of slack.
 constexpr std::int32_t kSlack = 2;
@@ -216,18 +216,25 @@ PairMapping refined(const ScreenGrey& s, const PairMapping& coarse,
         // A bounded, evenly spread share of the points is enough to tell the placements apart.
         const std::size_t step = std::max<std::size_t>(1, points.size() / kRefinePoints);
         for (std::size_t i = 0; i < points.size(); i += step) {
-            const Point& p = points[i];
-            const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
-            if (!s.inside(p.x + 1, p.y + 1) || !s.inside(qx - 1, qy + 1) ||
-                !s.inside(qx + 1, qy + 1)) {
-                sum += 255;
-                continue;
-            }
-            const int gx1 = s.at(p.x + 1, p.y) - s.at(p.x, p.y);
-            const int gy1 = s.at(p.x, p.y + 1) - s.at(p.x, p.y);
-            const int gx2 = s.at(qx + sign, qy) - s.at(qx, qy);
-            const int gy2 = s.at(qx, qy + 1) - s.at(qx, qy);
-            sum += std::abs(gx1 - gx2) + std::abs(gy1 - gy2);
+            const Point& c = points[i];
+            // Steps over a 5 x 5 patch (every other pixel): one pixel's steps are too weak a
+            // clue where the picture is smooth.
+            for (std::int32_t dy = -2; dy <= 2; dy += 2)
+                for (std::int32_t dx = -2; dx <= 2; dx += 2) {
+                    const Point p{c.x + dx, c.y + dy};
+                    const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
+                    if (!s.inside(p.x + 1, p.y + 1) || !s.inside(p.x, p.y) ||
+                        !s.inside(qx - 1, qy + 1) || !s.inside(qx + 1, qy + 1) ||
+                        !s.inside(qx - 1, qy)) {
+                        sum += 255;
+                        continue;
+                    }
+                    const int gx1 = s.at(p.x + 1, p.y) - s.at(p.x, p.y);
+                    const int gy1 = s.at(p.x, p.y + 1) - s.at(p.x, p.y);
+                    const int gx2 = s.at(qx + sign, qy) - s.at(qx, qy);
+                    const int gy2 = s.at(qx, qy + 1) - s.at(qx, qy);
+                    sum += std::abs(gx1 - gx2) + std::abs(gy1 - gy2);
+                }
         }
         return sum;
     };
@@ -237,8 +244,9 @@ PairMapping refined(const ScreenGrey& s, const PairMapping& coarse,
     // Every other placement first, then the neighbours of the best.
     PairMapping best = centre;
     std::int64_t bestCost = std::numeric_limits<std::int64_t>::max();
-    for (std::int32_t db = -factor; db <= factor; db += 2)
-        for (std::int32_t da = -factor; da <= factor; da += 2) {
+    const std::int32_t radius = factor + factor / 2;
+    for (std::int32_t db = -radius; db <= radius; db += 2)
+        for (std::int32_t da = -radius; da <= radius; da += 2) {
             PairMapping m = centre;
             m.a += da;
             m.b += db;

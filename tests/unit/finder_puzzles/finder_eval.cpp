@@ -1,9 +1,12 @@
 // spotwise_finder_eval: the finder's figures on generated puzzles, beside the classic pipeline's
 // on the same puzzles (when built with OpenCV).
 //
-//   spotwise_finder_eval [--seeds N] [--first SEED] [--screen WxH] [--save DIR] [--list]
+//   spotwise_finder_eval [--seeds N] [--first SEED] [--screen WxH] [--photos DIR] [--save DIR]
+//                        [--list]
 //
-// WxH at least 400x300 (default 1920x1080); 100 seeds from 1 by default.
+// WxH at least 400x300 (default 1920x1080); 100 seeds from 1 by default. --photos cuts the
+// puzzles from every picture file in DIR instead of the packaged photographs (an acceptance set
+// kept apart).
 //
 // Prints the located pairs, recall and false marks per puzzle, by kind of difference and by
 // condition of picture 2. --list prints each puzzle's misses and false marks; --save writes each
@@ -188,7 +191,7 @@ FinderOutcome timed(Column& column, Run run) {
 int usage() {
     std::fprintf(stderr,
                  "usage: spotwise_finder_eval [--seeds N] [--first SEED] [--screen WxH] "
-                 "[--save DIR] [--list]\n");
+                 "[--photos DIR] [--save DIR] [--list]\n");
     return 2;
 }
 
@@ -197,7 +200,7 @@ int usage() {
 int main(int argc, char** argv) {
     std::uint64_t first = 1, count = 100;
     PuzzleOptions options;
-    std::filesystem::path saveDir;
+    std::filesystem::path saveDir, photoDir;
     bool list = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -210,6 +213,8 @@ int main(int argc, char** argv) {
                    std::sscanf(argv[++i], "%dx%d", &options.screenWidth, &options.screenHeight) ==
                        2 &&
                    options.screenWidth >= 400 && options.screenHeight >= 300) {
+        } else if (a == "--photos" && hasValue) {
+            photoDir = argv[++i];
         } else if (a == "--save" && hasValue) {
             saveDir = argv[++i];
         } else if (a == "--list") {
@@ -218,7 +223,11 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    PhotoLibrary photos;
+    PhotoLibrary photos = photoDir.empty() ? PhotoLibrary() : PhotoLibrary::fromDirectory(photoDir);
+    if (photos.count() == 0) {
+        std::fprintf(stderr, "no photographs in %s\n", photoDir.c_str());
+        return 3;
+    }
     for (const auto& path : photos.missing()) {
         std::fprintf(stderr, "photograph missing: %s (scripts/setup-debian.sh installs it)\n",
                      path.c_str());

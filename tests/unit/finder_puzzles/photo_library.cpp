@@ -1,5 +1,7 @@
 #include "photo_library.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 #include <utility>
 
@@ -15,6 +17,23 @@ PhotoLibrary::PhotoLibrary()
 
 PhotoLibrary::PhotoLibrary(std::filesystem::path directory, std::vector<std::string> names)
     : directory_(std::move(directory)), names_(std::move(names)), photos_(names_.size()) {}
+
+PhotoLibrary PhotoLibrary::fromDirectory(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        std::string extension = entry.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (entry.is_regular_file(error) &&
+            (extension == ".jpg" || extension == ".jpeg" || extension == ".png" ||
+             extension == ".bmp" || extension == ".tif" || extension == ".tiff")) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return PhotoLibrary(directory, std::move(names));
+}
 
 std::vector<std::filesystem::path> PhotoLibrary::missing() const {
     std::vector<std::filesystem::path> out;

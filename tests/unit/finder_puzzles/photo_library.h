@@ -16,6 +16,9 @@ class PhotoLibrary {
     // The packaged photographs.
     PhotoLibrary();
     PhotoLibrary(std::filesystem::path directory, std::vector<std::string> names);
+    // Every JPEG, PNG, BMP and TIFF file in `directory`, in name order: another set of
+    // photographs, such as one kept apart for acceptance.
+    static PhotoLibrary fromDirectory(const std::filesystem::path& directory);
 
     std::size_t count() const { return names_.size(); }
     const std::string& name(std::size_t index) const { return names_[index]; }

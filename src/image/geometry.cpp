@@ -70,25 +70,20 @@ void turnBlock(const std::uint8_t* from, std::ptrdiff_t fromStride, int w, int h
             for (int x = x0; x < x1; ++x) {
                 const std::uint8_t* src = from + 3 * x;
                 std::uint8_t* dst = to + x * toColumn;
-                if (x + 1 == w) {
-                    // The source row's last pixel: a fourth byte read could lie past the array.
-                    for (int y = y0; y < y1; ++y) copyPixel(src + y * fromStride, dst + y * toRow);
-                    continue;
+                // Four bytes per pixel: the next source pixel's first byte (toRow 3) or the one
+                // before's last (toRow -3) comes along and lands on the destination pixel written
+                // next, which overwrites it. Destination pixel h - 1 ends its row and takes
+                // three, as do the source row's end pixels, where a fourth byte could lie
+                // outside the array.
+                const bool forward = toRow > 0;
+                const int wide = y1 == h ? h - 1 : y1;
+                int y = y0;
+                if (forward ? x + 1 < w : x > 0) {
+                    const std::ptrdiff_t lead = forward ? 0 : 1;
+                    for (; y < wide; ++y)
+                        copyFour(src + y * fromStride - lead, dst + y * toRow - lead);
                 }
-                // Four bytes at a time; the fourth, the next source pixel's first, lands on the
-                // destination pixel written next, which overwrites it. Visiting destination
-                // pixels in the order of their addresses keeps that true; the one whose fourth
-                // byte would fall on a pixel written before (or past the row) takes three.
-                if (toRow > 0) {
-                    const int wide = y1 == h ? h - 1 : y1;
-                    int y = y0;
-                    for (; y < wide; ++y) copyFour(src + y * fromStride, dst + y * toRow);
-                    for (; y < y1; ++y) copyPixel(src + y * fromStride, dst + y * toRow);
-                } else {
-                    for (int y = y1 - 1; y > y0; --y)
-                        copyFour(src + y * fromStride, dst + y * toRow);
-                    copyPixel(src + y0 * fromStride, dst + y0 * toRow);
-                }
+                for (; y < y1; ++y) copyPixel(src + y * fromStride, dst + y * toRow);
             }
         }
     }

@@ -31,11 +31,12 @@ struct PictureCase {
     int w, h, levels;
 };
 
-// Odd widths with row padding, single rows and columns, and pictures with many equal values.
+// Odd widths with row padding, single rows and columns, pictures with many equal values, and
+// one larger than the 64-pixel blocks that operations work in, both ways.
 inline const std::vector<PictureCase>& pictureCases() {
     static const std::vector<PictureCase> cases = {
-        {1, 9, 0},   {9, 1, 0},   {2, 2, 0},   {3, 3, 0},   {7, 5, 0},  {13, 11, 0},
-        {37, 23, 0}, {64, 20, 0}, {37, 23, 3}, {50, 31, 2}, {5, 40, 0}, {150, 4, 0}};
+        {1, 9, 0},   {9, 1, 0},   {2, 2, 0},   {3, 3, 0},  {7, 5, 0},   {13, 11, 0}, {37, 23, 0},
+        {64, 20, 0}, {37, 23, 3}, {50, 31, 2}, {5, 40, 0}, {150, 4, 0}, {67, 130, 0}};
     return cases;
 }
 

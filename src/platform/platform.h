@@ -124,6 +124,14 @@ struct Theme {
     WindowTheme picker;
 };
 
+// One difference marked on the screen: the box around it in screen pixels and the number drawn
+// beside it. How a mark looks is the same on every backend (platform/marks_shape.h).
+struct Mark {
+    ScreenRect box;
+    int number = 0;
+    friend bool operator==(const Mark&, const Mark&) = default;
+};
+
 // A picture made drawable by loadPicture(); backends subclass it.
 class DrawablePicture {
   public:
@@ -205,6 +213,13 @@ class Windowing {
     virtual void delayProcessingEvents(int milliseconds) = 0;
     // Dispatches the pending events once.
     virtual void processEvents() = 0;
+
+    // The marks window: shows exactly `marks` (replacing what it showed before; an empty set
+    // hides it) over every other window, the program's own included, and keeps them there while
+    // windows are shown and raised. It never takes the focus and the mouse goes straight through
+    // it to what lies below. Only the marks' own pixels are drawn; everything else stays visible.
+    virtual void showMarks(const std::vector<Mark>& marks) = 0;
+    virtual void hideMarks() = 0;
 
     // The look from the skin step, applied to open and later windows.
     virtual void applyTheme(const Theme& theme) = 0;

@@ -110,6 +110,8 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     void popupMenu(WindowId window, const std::string& menu) override;
     void delayProcessingEvents(int milliseconds) override;
     void processEvents() override;
+    void showMarks(const std::vector<Mark>& marks) override { marks_ = marks; }
+    void hideMarks() override { marks_.clear(); }
     void applyTheme(const Theme& theme) override { theme_ = theme; }
     // Returns at once (the test drives time): the exit code once the program has ended, else 0.
     int runEventLoop() override { return exitCode_; }
@@ -187,6 +189,8 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     // The control and all its parents and its window are shown.
     bool isShownOnScreen(const ControlRef& ref) const;
     const std::vector<Click>& clickLog() const { return clicks_; }
+    // The marks shown now; empty while the marks window is hidden.
+    const std::vector<Mark>& marks() const { return marks_; }
     const std::vector<HotkeyRegistration>& hotkeyRegistrations() const { return hotkeys_; }
     void refuseChord(unsigned systemFlags, int keyCode);
     const std::optional<PopupMenu>& openPopupMenu() const { return popup_; }
@@ -247,6 +251,8 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     // Draws `w` into `target`, whose top-left pixel is the screen point `offset`.
     void composeWindow(PixelImage& target, const Window& w, Point offset) const;
     PixelImage composeScreen(const ScreenRect& area) const;
+    // The marks' outlines, inner lines and tags (without digits) over everything else.
+    void composeMarks(PixelImage& target, Point offset) const;
     NativeHandle newHandle() { return nextHandle_ += 4; }
     bool windowHandleExists(NativeHandle handle) const;
     std::optional<Size> clientSizeOf(NativeHandle handle) const;
@@ -273,6 +279,7 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     PixelImage screen_;  // empty until setScreen: all black
     Point cursor_;
     std::vector<Click> clicks_;
+    std::vector<Mark> marks_;
     std::vector<HotkeyRegistration> hotkeys_;
     std::vector<std::pair<unsigned, int>> refused_;
     std::optional<PopupMenu> popup_;

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/fake/fake_platform.h"
+#include "platform/marks_shape.h"
 #include "platform/picture_bytes.h"
 
 namespace spotwise {
@@ -122,6 +123,19 @@ void FakePlatform::composeWindow(PixelImage& target, const Window& w, Point offs
     }
 }
 
+void FakePlatform::composeMarks(PixelImage& target, Point offset) const {
+    const auto shifted = [offset](const ScreenRect& r) {
+        return ScreenRect{r.left - offset.x, r.top - offset.y, r.right - offset.x,
+                          r.bottom - offset.y};
+    };
+    for (const Mark& mark : marks_) {
+        const MarkShape shape = markShape(mark);
+        for (const ScreenRect& r : shape.outline) target.fill(shifted(r), kMarkColour);
+        for (const ScreenRect& r : shape.inner) target.fill(shifted(r), kMarkInnerColour);
+        target.fill(shifted(shape.tag), kMarkColour);
+    }
+}
+
 PixelImage FakePlatform::composeScreen(const ScreenRect& area) const {
     PixelImage shown(area.right - area.left, area.bottom - area.top, 0);
     shown.draw(screen_, -area.left, -area.top);
@@ -132,6 +146,7 @@ PixelImage FakePlatform::composeScreen(const ScreenRect& area) const {
         return std::make_pair(a->topmost, a->stacking) < std::make_pair(b->topmost, b->stacking);
     });
     for (const Window* w : order) composeWindow(shown, *w, Point{area.left, area.top});
+    composeMarks(shown, Point{area.left, area.top});
     return shown;
 }
 

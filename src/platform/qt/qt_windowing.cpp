@@ -18,6 +18,7 @@
 #include "platform/qt/gbk_qt.h"
 #include "platform/qt/picture_image.h"
 #include "platform/qt/qt_controls.h"
+#include "platform/qt/qt_marks_window.h"
 #include "platform/qt/qt_screen.h"
 #include "platform/qt/windowing_support.h"
 
@@ -153,6 +154,7 @@ void QtWindowing::setVisible(const ControlRef& ref, bool shown) {
         widget->raise();
         widget->activateWindow();
     }
+    keepMarksOnTop();
     xcb_flush(x11_.connection);
 }
 
@@ -165,6 +167,7 @@ void QtWindowing::setTopmost(WindowId id, bool topmost) {
         handle->setFlag(Qt::WindowStaysOnTopHint, topmost);
     }
     if (topmost) widget->raise();
+    keepMarksOnTop();
     xcb_flush(x11_.connection);
 }
 
@@ -362,6 +365,7 @@ void QtWindowing::endProgram(int exitCode) {
     exitCode_ = exitCode;
     // Modal windows first, so that the window that opened them goes last.
     for (WindowId id : {WindowId::Picker, WindowId::Overlay, WindowId::Main}) destroyWindow(id);
+    marks_.reset();
     ending_ = true;
     if (auto teardown = std::move(teardown_)) teardown();
     for (QEventLoop* loop : loops_) loop->exit(exitCode);

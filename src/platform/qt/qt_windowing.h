@@ -23,6 +23,7 @@ struct _XCBKeySymbols;
 
 namespace spotwise {
 
+class QtMarksWindow;
 class QtScreen;
 class TopWindow;
 class UpDownArrows;
@@ -72,6 +73,8 @@ class QtWindowing : public Windowing {
     void popupMenu(WindowId window, const std::string& menu) override;
     void delayProcessingEvents(int milliseconds) override;
     void processEvents() override;
+    void showMarks(const std::vector<Mark>& marks) override;
+    void hideMarks() override;
     void applyTheme(const Theme& theme) override;
     int runEventLoop() override;
     void endProgram(int exitCode) override;
@@ -109,6 +112,8 @@ class QtWindowing : public Windowing {
     bool handleEditKey(WindowId window, const std::string& name, QKeyEvent* event);
     void runNested(QEventLoop& loop);
     QPoint screenToGlobal(int x, int y) const;
+    // The marks stay above a window the program has just shown or raised.
+    void keepMarksOnTop();
 
     X11Connection x11_;
     const QtScreen& screen_;
@@ -124,6 +129,7 @@ class QtWindowing : public Windowing {
     bool themed_ = false;
     std::vector<std::filesystem::path> documentFolders_;
     std::vector<std::unique_ptr<QObject>> filters_;
+    std::unique_ptr<QtMarksWindow> marks_;
 };
 
 }  // namespace spotwise

@@ -8,6 +8,7 @@ add_library(spotwise_platform_win32 STATIC
     ${CMAKE_CURRENT_LIST_DIR}/mouse_input.cpp
     ${CMAKE_CURRENT_LIST_DIR}/global_hotkeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tooltip_control.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/marks_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/windowing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/desktop_platform.cpp)
 target_compile_definitions(spotwise_platform_win32 PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)

@@ -475,6 +475,7 @@ void Windowing::setVisible(const ControlRef& ref, bool shown) {
         else
             ShowWindow(w->hwnd, activatesWhenShown(*w->layout) ? SW_SHOW : SW_SHOWNOACTIVATE);
         if (shown) UpdateWindow(w->hwnd);
+        if (shown) marks_.keepOnTop();
         return;
     }
     Control* c = control(ref);
@@ -489,6 +490,7 @@ void Windowing::setTopmost(WindowId id, bool topmost) {
     if (!w) return;
     SetWindowPos(w->hwnd, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    marks_.keepOnTop();
 }
 
 void Windowing::moveControl(const ControlRef& ref, std::optional<int> left, std::optional<int> top,
@@ -788,6 +790,7 @@ void Windowing::endProgram(int exitCode) {
     if (quit_) return;
     exitCode_ = exitCode;
     for (WindowId id : {WindowId::Picker, WindowId::Overlay, WindowId::Main}) destroyWindow(id);
+    marks_.hide();
     runTeardownOnce();
     quit_ = true;
     PostQuitMessage(exitCode);

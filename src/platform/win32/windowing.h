@@ -11,6 +11,7 @@
 
 #include "layouts/layout.h"
 #include "platform/platform.h"
+#include "platform/win32/marks_window.h"
 
 namespace spotwise::win32 {
 
@@ -50,6 +51,8 @@ class Windowing final : public spotwise::Windowing {
     void popupMenu(WindowId window, const std::string& menu) override;
     void delayProcessingEvents(int milliseconds) override;
     void processEvents() override;
+    void showMarks(const std::vector<Mark>& marks) override { marks_.show(marks); }
+    void hideMarks() override { marks_.hide(); }
     void applyTheme(const Theme& theme) override;
     int runEventLoop() override;
     void endProgram(int exitCode) override;
@@ -127,6 +130,7 @@ class Windowing final : public spotwise::Windowing {
     int exitCode_ = 0;
     int depth_ = 0;
     bool setTextInProgress_ = false;
+    MarksWindow marks_{instance_};
 };
 
 }  // namespace spotwise::win32

@@ -1,0 +1,40 @@
+// The marks window on Windows: a layered, colour-keyed popup (only the marks' own pixels show),
+// WS_EX_TRANSPARENT so the mouse goes straight through to the game, topmost, never activated and
+// kept off the taskbar.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace spotwise::win32 {
+
+class MarksWindow {
+  public:
+    explicit MarksWindow(HINSTANCE instance) : instance_(instance) {}
+    ~MarksWindow();
+    MarksWindow(const MarksWindow&) = delete;
+    MarksWindow& operator=(const MarksWindow&) = delete;
+
+    // `marks` in screen pixels; an empty set hides the window.
+    void show(const std::vector<Mark>& marks);
+    void hide();
+    // Back above a topmost window that was raised over the marks.
+    void keepOnTop();
+
+    LRESULT message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  private:
+    bool create();
+    void paint(HDC dc);
+
+    HINSTANCE instance_;
+    HWND hwnd_ = nullptr;
+    HFONT font_ = nullptr;
+    std::vector<Mark> marks_;
+    ScreenRect bounds_;
+};
+
+}  // namespace spotwise::win32

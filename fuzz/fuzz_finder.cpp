@@ -12,8 +12,9 @@
 
 namespace {
 
-// Keeps one run short: at most 2^17 pixels a picture (512 x 256).
-constexpr std::int64_t kMaxPixels = std::int64_t{1} << 17;
+// Keeps one run short: at most 2^16 pixels a picture (256 x 256), room for a pair of the
+// smallest pictures (96 x 72).
+constexpr std::int64_t kMaxPixels = std::int64_t{1} << 16;
 
 struct Shape {
     std::int32_t width, height, padding;

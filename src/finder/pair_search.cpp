@@ -210,12 +210,13 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
 // brightness change between the copies does not count.
 PairMapping refined(const ScreenGrey& s, const PairMapping& coarse,
                     const std::vector<Point>& points, int factor) {
-    auto cost = [&](const PairMapping& m) {
+    // Sum over the points, given up as soon as it passes `bound`: most placements are far off.
+    auto cost = [&](const PairMapping& m, std::int64_t bound) {
         const std::int32_t sign = m.flips() ? -1 : 1;
         std::int64_t sum = 0;
         // A bounded, evenly spread share of the points is enough to tell the placements apart.
         const std::size_t step = std::max<std::size_t>(1, points.size() / kRefinePoints);
-        for (std::size_t i = 0; i < points.size(); i += step) {
+        for (std::size_t i = 0; i < points.size() && sum <= bound; i += step) {
             const Point& c = points[i];
             // Steps over a 5 x 5 patch (every other pixel): one pixel's steps are too weak a
             // clue where the picture is smooth.
@@ -241,34 +242,24 @@ PairMapping refined(const ScreenGrey& s, const PairMapping& coarse,
     PairMapping centre = coarse;
     centre.a = coarse.flips() ? factor * coarse.a + factor - 1 : factor * coarse.a;
     centre.b = factor * coarse.b;
-    // Every other placement first, then the neighbours of the best.
-    PairMapping best = centre;
-    std::int64_t bestCost = std::numeric_limits<std::int64_t>::max();
+    // Every placement within reach, nearest first so that the bound tightens early; a grid of
+    // every other placement missed the right one on fine repeating detail.
     const std::int32_t radius = factor + factor / 2;
-    for (std::int32_t db = -radius; db <= radius; db += 2)
-        for (std::int32_t da = -radius; da <= radius; da += 2) {
-            PairMapping m = centre;
-            m.a += da;
-            m.b += db;
-            const std::int64_t c = cost(m);
-            if (c < bestCost) {
-                bestCost = c;
-                best = m;
+    PairMapping best = centre;
+    std::int64_t bestCost = cost(centre, std::numeric_limits<std::int64_t>::max());
+    for (std::int32_t r = 1; r <= radius; ++r)
+        for (std::int32_t db = -r; db <= r; ++db)
+            for (std::int32_t da = -r; da <= r; ++da) {
+                if (std::max(std::abs(da), std::abs(db)) != r) continue;
+                PairMapping m = centre;
+                m.a += da;
+                m.b += db;
+                const std::int64_t c = cost(m, bestCost);
+                if (c < bestCost) {
+                    bestCost = c;
+                    best = m;
+                }
             }
-        }
-    const PairMapping middle = best;
-    for (std::int32_t db = -1; db <= 1; ++db)
-        for (std::int32_t da = -1; da <= 1; ++da) {
-            if (da == 0 && db == 0) continue;
-            PairMapping m = middle;
-            m.a += da;
-            m.b += db;
-            const std::int64_t c = cost(m);
-            if (c < bestCost) {
-                bestCost = c;
-                best = m;
-            }
-        }
     return best;
 }
 

@@ -126,27 +126,51 @@ TEST(LocatePicturePair, NoPairOnPlainOrTinyScreens) {
     EXPECT_FALSE(locatePicturePair(tiny.view()).has_value());
 }
 
+// Blocks of 4 x 4 in colours from a hash: exact, fine detail that repeats nowhere.
+Picture blocks(std::int32_t w, std::int32_t h) {
+    Picture p(w, h);
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x) {
+            std::uint32_t hash = static_cast<std::uint32_t>(x / 4) * 73856093u ^
+                                 static_cast<std::uint32_t>(y / 4) * 19349663u;
+            hash = (hash ^ (hash >> 13)) * 0x5bd1e995u;
+            for (int k = 0; k < 3; ++k) p.at(x, y)[k] = static_cast<std::uint8_t>(hash >> (8 * k));
+        }
+    return p;
+}
+
 TEST(LocatePicturePair, FindsTwoCopiesSideBySideOnAPlainScreen) {
-    const Picture shot = scene(200, 150);
-    Picture screen(800, 400);
-    for (std::uint8_t& v : screen.bytes) v = 40;
-    for (std::int32_t y = 0; y < shot.height; ++y)
-        for (std::int32_t x = 0; x < shot.width; ++x)
-            for (int k = 0; k < 3; ++k) {
-                screen.at(100 + x, 80 + y)[k] =
-                    shot.bytes[(static_cast<std::size_t>(y) * 200 + static_cast<std::size_t>(x)) *
-                                   3 +
-                               static_cast<std::size_t>(k)];
-                screen.at(430 + x, 80 + y)[k] = screen.at(100 + x, 80 + y)[k];
-            }
-    const auto pair = locatePicturePair(screen.view());
-    ASSERT_TRUE(pair.has_value());
-    EXPECT_NEAR(pair->first.left, 100, 1);
-    EXPECT_NEAR(pair->first.top, 80, 1);
-    EXPECT_NEAR(pair->first.width, 200, 1);
-    EXPECT_NEAR(pair->first.height, 150, 1);
-    EXPECT_NEAR(pair->second.left, 430, 1);
-    EXPECT_FALSE(pair->mirrored);
+    struct Case {
+        const char* what;
+        Picture shot;
+        std::int32_t screenWidth, screenHeight, left1, left2, top;
+    };
+    const Case cases[] = {{"smooth", scene(200, 150), 800, 400, 100, 430, 80},
+                          {"fine blocks, small screen", blocks(120, 90), 320, 160, 20, 180, 30}};
+    for (const Case& c : cases) {
+        Picture screen(c.screenWidth, c.screenHeight);
+        for (std::uint8_t& v : screen.bytes) v = 200;
+        for (std::int32_t y = 0; y < c.shot.height; ++y)
+            for (std::int32_t x = 0; x < c.shot.width; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    const std::uint8_t v =
+                        c.shot.bytes[(static_cast<std::size_t>(y) *
+                                          static_cast<std::size_t>(c.shot.width) +
+                                      static_cast<std::size_t>(x)) *
+                                         3 +
+                                     static_cast<std::size_t>(k)];
+                    screen.at(c.left1 + x, c.top + y)[k] = v;
+                    screen.at(c.left2 + x, c.top + y)[k] = v;
+                }
+        const auto pair = locatePicturePair(screen.view());
+        ASSERT_TRUE(pair.has_value()) << c.what;
+        EXPECT_NEAR(pair->first.left, c.left1, 1) << c.what;
+        EXPECT_NEAR(pair->first.top, c.top, 1) << c.what;
+        EXPECT_NEAR(pair->first.width, c.shot.width, 1) << c.what;
+        EXPECT_NEAR(pair->first.height, c.shot.height, 1) << c.what;
+        EXPECT_NEAR(pair->second.left, c.left2, 1) << c.what;
+        EXPECT_FALSE(pair->mirrored) << c.what;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "platform/host_services.h"
 #include "unit/image/image_fixture.h"
@@ -76,6 +80,32 @@ TEST(ImageCommand, FailuresHaveTheirOwnStatus) {
     EXPECT_EQ(h.run({"/in.bmp", "-", "setPixel:10,0,0"}), 5);
     EXPECT_EQ(h.files.files.size(), 2u);
 }
+
+#ifndef _WIN32
+// Before, a folder aborted the command and /dev/zero was read until the process was killed.
+TEST(ImageCommand, SpecialFilesAreUnreadableInputAtOnce) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("spotwise-image-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "folder.bmp");
+    ASSERT_EQ(::mkfifo((dir / "fifo.bmp").c_str(), 0600), 0);
+    auto files = makeHostFiles();
+    auto codecs = makeHostCodecs();
+    QueuedRandom random;
+    for (const fs::path& input : {dir / "folder.bmp", dir / "fifo.bmp", fs::path("/dev/zero")}) {
+        for (const char* raw : {"", "--raw"}) {
+            SCOPED_TRACE(input.string() + " " + raw);
+            std::vector<std::string> arguments = {input.string(), "-"};
+            if (*raw) arguments.insert(arguments.begin(), raw);
+            std::ostringstream out, err;
+            EXPECT_EQ(runImageCommand(arguments, ImageServices{*files, *codecs, random}, out, err),
+                      3);
+            EXPECT_EQ(err.str(), "spotwise-image: cannot read " + input.string() + "\n");
+        }
+    }
+    fs::remove_all(dir);
+}
+#endif
 
 TEST(ImageCommand, WritesTheOutputInTheFormatOfItsExtension) {
     CommandHarness h;

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                          fs::create_symlink(elsewhere, at);
                      },
                      fs::file_type::symlink}),
-    [](const ::testing::TestParamInfo<PlantedThing>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PlantedThing>& planted) { return planted.param.name; });
 
 }  // namespace
 }  // namespace spotwise

@@ -130,15 +130,22 @@ class Win32Files final : public Files {
         // The service rewrites the file in place, so a full disk could cut it: it works on a
         // copy, which replaces the file (keeping the file's attributes) only once the service
         // reports success.
-        const std::wstring copy =
-            path + L".spotwise-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+        // A new name every time, so that no cached profile of an earlier copy is taken for it.
+        static unsigned copies = 0;
+        const std::wstring copy = path + L".spotwise-" + std::to_wstring(GetCurrentProcessId()) +
+                                  L"-" + std::to_wstring(copies++) + L".tmp";
         bool ok = CopyFileW(path.c_str(), copy.c_str(), FALSE) != FALSE;
         if (ok) SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
         ok = ok && writeProfile(copy, section, key, value);
         ok = ok && ReplaceFileW(path.c_str(), copy.c_str(), nullptr,
                                 REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != FALSE;
-        if (!ok) DeleteFileW(copy.c_str());
-        return ok;
+        if (!ok) {
+            DeleteFileW(copy.c_str());
+            return false;
+        }
+        const DWORD kept = attributes & kKeptAttributes;
+        SetFileAttributesW(path.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
+        return true;
     }
 
     bool setFileAttributes(const std::filesystem::path& path, std::uint32_t attributes) override {

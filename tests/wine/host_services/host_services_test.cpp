@@ -92,6 +92,35 @@ TEST(HostFiles, CreateDirectoryIsOneLevelAndFailsWhenPresent) {
     EXPECT_TRUE(files->readFileBytes(dir / "missing").empty());
 }
 
+// The settings file is changed through a copy that replaces it: what the file held before stays,
+// and so does its hidden attribute; nothing is left beside it. A folder in its place, or a new
+// file made only where nothing exists, is refused; reads take only files on disk, within a bound.
+TEST(HostFiles, SettingsWritesGoThroughACopyAndSpecialPathsAreRefused) {
+    auto files = makeHostFiles();
+    const auto dir = freshDirectory("replace");
+    const auto file = dir / "config.ini";
+    ASSERT_TRUE(files->writeBytesToFile(file, Bytes{'[', 'm', 'i', 'n', 'e', ']', '\r', '\n'}));
+    ASSERT_TRUE(files->setFileAttributes(file, 2));
+    EXPECT_TRUE(files->writeIniValue(file, "rirarevozur", "kuan", "300"));
+    EXPECT_TRUE(files->writeIniValue(file, "rirarevozur", "gao", "200"));
+    EXPECT_EQ(files->readIniValue(file, "rirarevozur", "kuan"), "300");
+    EXPECT_EQ(files->readIniValue(file, "rirarevozur", "gao"), "200");
+    const Bytes bytes = files->readFileBytes(file);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "[mine]");
+    EXPECT_EQ(files->fileAttributes(file) & 2u, 2u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator{}),
+              1);
+
+    std::filesystem::create_directory(dir / "folder.ini");
+    EXPECT_FALSE(files->writeIniValue(dir / "folder.ini", "rirarevozur", "kuan", "300"));
+    EXPECT_TRUE(files->readFileBytes(dir / "folder.ini").empty());
+    EXPECT_TRUE(files->readFileBytes(file, 4).empty());
+    EXPECT_FALSE(files->createNewFile(file, Bytes{'x'}));
+    EXPECT_TRUE(files->createNewFile(dir / "new.she", Bytes{'x'}));
+    EXPECT_EQ(files->readFileBytes(dir / "new.she"), Bytes{'x'});
+}
+
 // Wine's GDI+ writes GIF files that no reader accepts; Windows' own GDI+ is held to GIF as well.
 bool underWine() {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");

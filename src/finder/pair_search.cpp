@@ -210,56 +210,79 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
 // brightness change between the copies does not count.
 PairMapping refined(const ScreenGrey& s, const PairMapping& coarse,
                     const std::vector<Point>& points, int factor) {
-    // Sum over the points, given up as soon as it passes `bound`: most placements are far off.
-    auto cost = [&](const PairMapping& m, std::int64_t bound) {
+    // Picture 1's side of every probe (steps over a 5 x 5 patch, every other pixel, around an
+    // evenly spread share of the points) does not depend on the placement: taken once.
+    struct Probe {
+        std::int32_t x, y;
+        int gx, gy;
+    };
+    std::vector<Probe> probes;
+    const std::size_t every = std::max<std::size_t>(1, points.size() / kRefinePoints);
+    for (std::size_t i = 0; i < points.size(); i += every)
+        for (std::int32_t dy = -2; dy <= 2; dy += 2)
+            for (std::int32_t dx = -2; dx <= 2; dx += 2) {
+                const std::int32_t x = points[i].x + dx, y = points[i].y + dy;
+                if (!s.inside(x, y) || !s.inside(x + 1, y + 1)) continue;
+                probes.push_back({x, y, s.at(x + 1, y) - s.at(x, y), s.at(x, y + 1) - s.at(x, y)});
+            }
+    // Sum over the first `count` probes, given up as soon as it passes `bound`: most placements
+    // are far off. Single pixels' steps are too weak a clue where the picture is smooth, hence
+    // the patches.
+    auto cost = [&](const PairMapping& m, std::size_t count, std::int64_t bound) {
         const std::int32_t sign = m.flips() ? -1 : 1;
         std::int64_t sum = 0;
-        // A bounded, evenly spread share of the points is enough to tell the placements apart.
-        const std::size_t step = std::max<std::size_t>(1, points.size() / kRefinePoints);
-        for (std::size_t i = 0; i < points.size() && sum <= bound; i += step) {
-            const Point& c = points[i];
-            // Steps over a 5 x 5 patch (every other pixel): one pixel's steps are too weak a
-            // clue where the picture is smooth.
-            for (std::int32_t dy = -2; dy <= 2; dy += 2)
-                for (std::int32_t dx = -2; dx <= 2; dx += 2) {
-                    const Point p{c.x + dx, c.y + dy};
-                    const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
-                    if (!s.inside(p.x + 1, p.y + 1) || !s.inside(p.x, p.y) ||
-                        !s.inside(qx - 1, qy + 1) || !s.inside(qx + 1, qy + 1) ||
-                        !s.inside(qx - 1, qy)) {
-                        sum += 255;
-                        continue;
-                    }
-                    const int gx1 = s.at(p.x + 1, p.y) - s.at(p.x, p.y);
-                    const int gy1 = s.at(p.x, p.y + 1) - s.at(p.x, p.y);
-                    const int gx2 = s.at(qx + sign, qy) - s.at(qx, qy);
-                    const int gy2 = s.at(qx, qy + 1) - s.at(qx, qy);
-                    sum += std::abs(gx1 - gx2) + std::abs(gy1 - gy2);
-                }
+        for (std::size_t i = 0; i < count && sum <= bound; ++i) {
+            const Probe& p = probes[i];
+            const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
+            if (!s.inside(qx - 1, qy) || !s.inside(qx + 1, qy + 1)) {
+                sum += 255;
+                continue;
+            }
+            const int q = s.at(qx, qy);
+            sum += std::abs(p.gx - (s.at(qx + sign, qy) - q)) +
+                   std::abs(p.gy - (s.at(qx, qy + 1) - q));
         }
         return sum;
     };
     PairMapping centre = coarse;
     centre.a = coarse.flips() ? factor * coarse.a + factor - 1 : factor * coarse.a;
     centre.b = factor * coarse.b;
-    // Every placement within reach, nearest first so that the bound tightens early; a grid of
-    // every other placement missed the right one on fine repeating detail.
+    // Every placement within reach (a grid of every other placement missed the right one on fine
+    // repeating detail), first on a few probes, nearest first so that the bound tightens early;
+    // then the best few on all of them.
+    const std::size_t few = std::min<std::size_t>(probes.size(), 9 * 24);
+    struct Tried {
+        PairMapping m;
+        std::int64_t cost;
+    };
+    std::vector<Tried> bestFew;
+    constexpr std::size_t kKeep = 8;
+    std::int64_t bound = std::numeric_limits<std::int64_t>::max();
     const std::int32_t radius = factor + factor / 2;
-    PairMapping best = centre;
-    std::int64_t bestCost = cost(centre, std::numeric_limits<std::int64_t>::max());
-    for (std::int32_t r = 1; r <= radius; ++r)
+    for (std::int32_t r = 0; r <= radius; ++r)
         for (std::int32_t db = -r; db <= r; ++db)
             for (std::int32_t da = -r; da <= r; ++da) {
                 if (std::max(std::abs(da), std::abs(db)) != r) continue;
                 PairMapping m = centre;
                 m.a += da;
                 m.b += db;
-                const std::int64_t c = cost(m, bestCost);
-                if (c < bestCost) {
-                    bestCost = c;
-                    best = m;
-                }
+                const std::int64_t c = cost(m, few, bound);
+                if (c > bound) continue;
+                bestFew.push_back({m, c});
+                std::sort(bestFew.begin(), bestFew.end(),
+                          [](const Tried& x, const Tried& y) { return x.cost < y.cost; });
+                if (bestFew.size() > kKeep) bestFew.pop_back();
+                if (bestFew.size() == kKeep) bound = bestFew.back().cost;
             }
+    PairMapping best = centre;
+    std::int64_t bestCost = std::numeric_limits<std::int64_t>::max();
+    for (const Tried& t : bestFew) {
+        const std::int64_t c = cost(t.m, probes.size(), bestCost);
+        if (c < bestCost) {
+            bestCost = c;
+            best = t.m;
+        }
+    }
     return best;
 }
 

@@ -234,9 +234,13 @@ std::vector<long> comparing(Session& session, int seconds, int step, long& peakK
     return samples;
 }
 
+double megabytesOf(long kb) {
+    return static_cast<double>(kb) / 1024;
+}
+
 std::string megabytes(long kb) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(kb) / 1024);
+    std::snprintf(text, sizeof text, "%.1f MB", megabytesOf(kb));
     return text;
 }
 
@@ -283,10 +287,10 @@ int soakRun(const Options& o) {
         "{\"minutes\": %d, \"picture\": \"800 x 600\", \"date\": \"%s\", "
         "\"command\": \"bash scripts/perf-soak.sh %d\", \"rss_start_mb\": %.1f, "
         "\"rss_end_mb\": %.1f, \"peak_mb\": %.1f, \"rss_mb_per_minute\": [",
-        o.soakMinutes, date, o.soakMinutes, samples.front() / 1024.0, samples.back() / 1024.0,
-        peak / 1024.0);
+        o.soakMinutes, date, o.soakMinutes, megabytesOf(samples.front()),
+        megabytesOf(samples.back()), megabytesOf(peak));
     for (std::size_t i = 0; i < samples.size(); ++i)
-        std::printf("%s%.1f", i ? ", " : "", samples[i] / 1024.0);
+        std::printf("%s%.1f", i ? ", " : "", megabytesOf(samples[i]));
     std::printf("]}\n");
     return 0;
 }

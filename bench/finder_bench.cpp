@@ -1,19 +1,21 @@
 // spotwise_bench_finder: the finder on generated 1920 x 1080 puzzles, single-threaded, beside the
 // classic pipeline with OpenCV (absolute difference, threshold, dilation, contours) on the same
-// pairs given by hand, when built with SPOTWISE_BENCH_OPENCV. Each iteration takes the next
-// puzzle of a fixed set, so every side sees the same mix. Repetitions of the sides are
-// interleaved in one run (random interleaving is on unless the command line says otherwise).
+// pairs given by hand, when OpenCV is there. Every call is timed by this thread's processor time,
+// which other work on a shared machine disturbs far less than the wall clock; each iteration
+// takes the next puzzle of a fixed set, so that every side sees the same mix.
 //
+//   pair/finder_given_pair         ours (findDifferences) and the classic pipeline on the true
+//                                  pair, alternated within every iteration: counters ours_ms,
+//                                  opencv_ms and their ratio
 //   ours/finder_locate_and_find    what the program does on a key press
-//   ours/finder_given_pair         findDifferences alone, on the true pair
-//   opencv/finder_given_pair       the classic pipeline on the true pair
 //   ours/finder_locate_uniform, ours/finder_locate_icon_grid: screens with no pair
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
-#include <cstring>
-#include <string>
+#include <ctime>
+#include <functional>
 #include <vector>
 
-#include "bench_registry.h"
 #include "finder/finder.h"
 #include "puzzle_generator.h"
 #ifdef SPOTWISE_WITH_OPENCV
@@ -28,6 +30,18 @@ using namespace spotwise;
 using namespace spotwise::puzzles;
 
 constexpr int kPuzzleCount = 6;
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double timed(const std::function<void()>& call) {
+    const double start = threadSeconds();
+    call();
+    return threadSeconds() - start;
+}
 
 const std::vector<Puzzle>& benchPuzzles() {
     static const std::vector<Puzzle> all = [] {
@@ -46,54 +60,74 @@ BgrView viewOf(const Canvas& canvas) {
     return {canvas.bgr.data(), canvas.width, canvas.height, canvas.rowStride()};
 }
 
-FoundBox boxOf(PuzzleRect r) {
-    return {r.left, r.top, r.width, r.height};
+std::size_t oursOnGivenPair(const Puzzle& p) {
+    const BgrView screen = viewOf(p.screen);
+    const FoundBox first{p.picture1.left, p.picture1.top, p.picture1.width, p.picture1.height};
+    const FoundBox second{p.picture2.left, p.picture2.top, first.width, first.height};
+    return findDifferences(subView(screen, first), subView(screen, second), p.conditions.mirrored)
+        .size();
+}
+
+void givenPair(benchmark::State& state) {
+#ifdef SPOTWISE_WITH_OPENCV
+    cv::setNumThreads(1);
+#endif
+    const std::vector<Puzzle>& all = benchPuzzles();
+    std::size_t next = 0, found = 0;
+    double ours = 0, peer = 0;
+    std::int64_t calls = 0;
+    for (auto _ : state) {
+        const Puzzle& p = all[next++ % all.size()];
+        const auto runOurs = [&] { ours += timed([&] { found += oursOnGivenPair(p); }); };
+        const auto runPeer = [&] {
+#ifdef SPOTWISE_WITH_OPENCV
+            peer += timed([&] { found += classicOnGivenPair(p).size(); });
+#endif
+        };
+        const double before = ours + peer;
+        if (calls % 2 == 0) {
+            runOurs();
+            runPeer();
+        } else {
+            runPeer();
+            runOurs();
+        }
+        state.SetIterationTime(ours + peer - before);
+        ++calls;
+    }
+    benchmark::DoNotOptimize(found);
+    const double n = static_cast<double>(calls ? calls : 1);
+    state.counters["ours_ms"] = 1e3 * ours / n;
+#ifdef SPOTWISE_WITH_OPENCV
+    state.counters["opencv_ms"] = 1e3 * peer / n;
+    state.counters["ours_over_opencv"] = peer > 0 ? ours / peer : 0;
+#endif
 }
 
 void locateAndFind(benchmark::State& state) {
     const std::vector<Puzzle>& all = benchPuzzles();
-    std::size_t next = 0, differences = 0;
+    std::size_t next = 0, found = 0;
     for (auto _ : state) {
         const Puzzle& p = all[next++ % all.size()];
-        const BgrView screen = viewOf(p.screen);
-        const std::optional<PicturePair> pair = locatePicturePair(screen);
-        if (pair) {
-            differences += findDifferences(subView(screen, pair->first),
-                                           subView(screen, pair->second), pair->mirrored)
-                               .size();
-        }
+        state.SetIterationTime(timed([&] {
+            const BgrView screen = viewOf(p.screen);
+            const std::optional<PicturePair> pair = locatePicturePair(screen);
+            if (pair) {
+                found += findDifferences(subView(screen, pair->first),
+                                         subView(screen, pair->second), pair->mirrored)
+                             .size();
+            }
+        }));
     }
-    benchmark::DoNotOptimize(differences);
+    benchmark::DoNotOptimize(found);
 }
-
-void findOnGivenPair(benchmark::State& state) {
-    const std::vector<Puzzle>& all = benchPuzzles();
-    std::size_t next = 0, differences = 0;
-    for (auto _ : state) {
-        const Puzzle& p = all[next++ % all.size()];
-        const BgrView screen = viewOf(p.screen);
-        const FoundBox first = boxOf(p.picture1);
-        const FoundBox second{p.picture2.left, p.picture2.top, first.width, first.height};
-        differences +=
-            findDifferences(subView(screen, first), subView(screen, second), p.conditions.mirrored)
-                .size();
-    }
-    benchmark::DoNotOptimize(differences);
-}
-
-#ifdef SPOTWISE_WITH_OPENCV
-void classicOnGivenPairBench(benchmark::State& state) {
-    cv::setNumThreads(1);
-    const std::vector<Puzzle>& all = benchPuzzles();
-    std::size_t next = 0, differences = 0;
-    for (auto _ : state) differences += classicOnGivenPair(all[next++ % all.size()]).size();
-    benchmark::DoNotOptimize(differences);
-}
-#endif
 
 void locateOn(benchmark::State& state, const Canvas& screen) {
     bool found = false;
-    for (auto _ : state) found |= locatePicturePair(viewOf(screen)).has_value();
+    for (auto _ : state) {
+        state.SetIterationTime(
+            timed([&] { found |= locatePicturePair(viewOf(screen)).has_value(); }));
+    }
     state.counters["pair_found"] = found ? 1 : 0;
 }
 
@@ -119,6 +153,10 @@ Canvas iconGridScreen() {
     return screen;
 }
 
+benchmark::internal::Benchmark* tuned(benchmark::internal::Benchmark* b) {
+    return b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,29 +165,16 @@ int main(int argc, char** argv) {
                      path.c_str());
         return 1;
     }
-    using spotwise::bench::tuned;
-    tuned(benchmark::RegisterBenchmark("ours/finder_locate_and_find", locateAndFind));
-    tuned(benchmark::RegisterBenchmark("ours/finder_given_pair", findOnGivenPair));
-#ifdef SPOTWISE_WITH_OPENCV
-    tuned(benchmark::RegisterBenchmark("opencv/finder_given_pair", classicOnGivenPairBench));
-#endif
     static const Canvas uniform = uniformScreen();
     static const Canvas icons = iconGridScreen();
+    tuned(benchmark::RegisterBenchmark("pair/finder_given_pair", givenPair));
+    tuned(benchmark::RegisterBenchmark("ours/finder_locate_and_find", locateAndFind));
     tuned(benchmark::RegisterBenchmark("ours/finder_locate_uniform",
                                        [](benchmark::State& s) { locateOn(s, uniform); }));
     tuned(benchmark::RegisterBenchmark("ours/finder_locate_icon_grid",
                                        [](benchmark::State& s) { locateOn(s, icons); }));
-
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    bool chosen = false;
-    for (int i = 1; i < argc; ++i) {
-        chosen |= std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
-    }
-    if (!chosen) arguments.insert(arguments.begin() + 1, interleave.data());
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchPuzzles();  // made before any timing starts
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -14,6 +14,7 @@ namespace {
 constexpr std::int32_t kMinWidth = 96, kMinHeight = 72;
 // Screens beyond this are refused outright rather than read.
 constexpr std::int32_t kMaxSide = 1 << 15;
+constexpr int kMostPlacements = 8;
 
 }  // namespace
 
@@ -23,7 +24,11 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
         return std::nullopt;
     const finder::ScreenGrey grey(screen);
     finder::RepeatGrid repeats(grey);
+    // The placements best supported come first; past the first few, a screen that yielded no
+    // picture yet is noise or clutter, and the time is better bounded.
+    int tried = 0;
     for (const finder::PairCandidate& c : finder::pairCandidates(screen, kMinWidth, kMinHeight)) {
+        if (++tried > kMostPlacements) break;
         const auto box =
             finder::pictureExtent(grey, repeats, c.mapping, c.seeds, kMinWidth, kMinHeight);
         if (!box) continue;

@@ -12,6 +12,7 @@ constexpr std::int32_t kStep = 4;
 // The flood steps over this many grid points that do not match (a difference, a plain patch).
 constexpr std::int32_t kReach = 2;
 constexpr int kTolerance = 8;
+constexpr int kNearTolerance = 24;
 constexpr int kLineTolerance = 4;
 constexpr int kMaxSmoothStep = 6;
 constexpr std::int32_t kMaxJump = 12;
@@ -68,7 +69,11 @@ class MatchGrid {
         if (!usablePair(s_, m_, x, y)) return false;
         const int detail = std::abs(s_.at(x + 1, y) - s_.at(x - 1, y)) +
                            std::abs(s_.at(x, y + 1) - s_.at(x, y - 1));
-        return detail >= 8 && s_.matchesAround(x, y, m_.mapX(x), m_.mapY(y), kTolerance, 1) &&
+        // Within the counterpart's range and not far from the counterpart itself: noise lies
+        // within the range of almost any neighbourhood.
+        const std::int32_t qx = m_.mapX(x), qy = m_.mapY(y);
+        return detail >= 8 && std::abs(s_.at(x, y) - s_.at(qx, qy)) <= kNearTolerance &&
+               s_.matchesAround(x, y, qx, qy, kTolerance, 1) &&
                !repeats_.repeats(x / kStep, y / kStep);
     }
 
@@ -101,7 +106,10 @@ Region largestRegion(MatchGrid& grid, const std::vector<ScreenPoint>& seeds) {
         if (!grid.matches(si, sj)) continue;
         Region r{0, si, sj, si, sj};
         queue.push_back({si, sj});
-        while (!queue.empty()) {
+        // Both copies must fit on the screen: an area over half of it is noise or background,
+        // and is left as soon as it gets that large.
+        const std::int32_t most = w * h / 2;
+        while (!queue.empty() && r.cells <= most) {
             const ScreenPoint c = queue.front();
             queue.pop_front();
             ++r.cells;
@@ -118,6 +126,7 @@ Region largestRegion(MatchGrid& grid, const std::vector<ScreenPoint>& seeds) {
                     queue.push_back({i, j});
                 }
         }
+        if (r.cells > most) return {};
         if (r.cells > best.cells) best = r;
     }
     return best;
@@ -338,7 +347,9 @@ bool holdsTogether(const ScreenGrey& s, const PairMapping& m, const PairBox& b) 
             if (t < 12) continue;
             detail = true;
             ++detailed;
-            if (s.matchesAround(x, y, m.mapX(x), m.mapY(y), kTolerance)) ++agree;
+            if (std::abs(s.at(x, y) - s.at(m.mapX(x), m.mapY(y))) <= kNearTolerance &&
+                s.matchesAround(x, y, m.mapX(x), m.mapY(y), kTolerance))
+                ++agree;
         }
         if (detail) ++rowsWithDetail;
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "hotkeys/hotkey_chord.h"
 #include "platform/platform.h"
@@ -42,6 +43,13 @@ struct AppState {
     Point pressPoint;
     bool dragging = false;
     Bytes dimmedSnapshot;
+    // The picker's undimmed snapshot, kept until the pictures on it are located, its top-left
+    // pixel's place on the screen, the located pictures and the one Tab selected last.
+    Bytes pickerSnapshot;
+    Point pickerOrigin;
+    bool snapTargetsLocated = false;
+    std::vector<ScreenRect> snapTargets;
+    int snapIndex = -1;
 
     // Global hotkey registration: ids come from one counter for the whole process, starting at
     // 33001 and never reused; presses are passed to the target of the most recent registration.

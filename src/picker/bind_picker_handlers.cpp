@@ -36,6 +36,8 @@ void bindPickerHandlers(App& app) {
 
     bind(kPicker, "", EventKind::Created, [&app](const Event&) { onPickerCreated(app); });
     bind(kPicker, "", EventKind::Destroying, [&app](const Event&) { onPickerDestroyed(app); });
+    events.bind(kPicker, "", EventKind::KeyPressed,
+                EventTable::Handler([&app](const Event& e) { return onPickerKeyPressed(app, e); }));
 
     const std::string canvasName = canvas().control;
     bind(kPicker, canvasName, EventKind::LeftPressed,

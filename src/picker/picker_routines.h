@@ -20,6 +20,8 @@ void showSelection(App& app);
 // kind 1 to 8, as bound to the eight arrow buttons.
 void nudgeSelection(App& app, int kind);
 
+bool onPickerKeyPressed(App& app, const Event& event);
+
 void confirmSelection(App& app);
 void writeBackParameters(App& app);
 

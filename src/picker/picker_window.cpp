@@ -32,8 +32,12 @@ void onPickerCreated(App& app) {
     // The program may have ended, or the picker been closed, during the wait.
     if (!win.isWindowCreated(WindowId::Picker) || !state.pickerImage) return;
 
-    state.dimmedSnapshot = app.platform.screen.snapshotScreen();
-    state.dimmedSnapshot = shiftedBrightness(*state.pickerImage, state.dimmedSnapshot, -50);
+    state.pickerSnapshot = app.platform.screen.snapshotScreen();
+    state.pickerOrigin = {0, 0};
+    state.snapTargetsLocated = false;
+    state.snapTargets.clear();
+    state.snapIndex = -1;
+    state.dimmedSnapshot = shiftedBrightness(*state.pickerImage, state.pickerSnapshot, -50);
     win.setCanvasBackground(canvas(), state.dimmedSnapshot);
     state.dragging = false;
 }
@@ -43,6 +47,7 @@ void closePicker(App& app) {
 }
 
 void onPickerDestroyed(App& app) {
+    app.state.pickerSnapshot = Bytes{};
     app.win().setVisible(mainWindow(), true);
 }
 

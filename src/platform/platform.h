@@ -73,7 +73,9 @@ enum class EventKind {
     Clicked,        // button
     TextChanged,    // edit box: any text change, also one made by setControlText
     KeyPressed,     // edit box: keyCode (low 8 bits, keypad normalised), modifiers (1/2/4);
-                    // handler result false consumes the key
+                    // handler result false consumes the key. Window (control empty): a key
+                    // pressed while the focus is elsewhere in the window than an edit box, Esc
+                    // of an Esc-closing window excepted
     LeftPressed,    // canvas: x, y in canvas pixels
     MouseMoved,     // canvas: x, y
     LeftReleased,   // canvas, label, picture box: x, y

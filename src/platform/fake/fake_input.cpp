@@ -101,6 +101,14 @@ void FakePlatform::rightRelease(const ControlRef& ref, int x, int y) {
     mouseEvent(ref, EventKind::RightReleased, x, y);
 }
 
+bool FakePlatform::windowKeyPress(WindowId id, int keyCode, int modifiers) {
+    if (!window(id) || !acceptsInput(windowRef(id))) return false;
+    Event e{id, {}, EventKind::KeyPressed};
+    e.keyCode = keyCode;
+    e.modifiers = modifiers;
+    return raise(e);
+}
+
 bool FakePlatform::pressEsc(WindowId id) {
     const Window* w = window(id);
     if (!w || !w->layout->escCloses || !acceptsInput(windowRef(id))) return false;

@@ -161,6 +161,9 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     // digits) without Ctrl or Alt is appended to an editable box, Backspace removes the last
     // character. Returns whether the key got through (was not consumed).
     bool keyPress(const ControlRef& ref, int keyCode, int modifiers = 0);
+    // KeyPressed on the window itself, as a key pressed while no edit box has the focus; Esc
+    // goes through pressEsc instead. Returns whether the key got through (was not consumed).
+    bool windowKeyPress(WindowId window, int keyCode, int modifiers = 0);
     // Mouse events in the control's own pixels; the cursor moves to the matching screen point.
     void mousePress(const ControlRef& ref, int x, int y);
     void mouseMove(const ControlRef& ref, int x, int y);

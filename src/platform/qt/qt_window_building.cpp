@@ -79,6 +79,32 @@ class KeyFilter : public QObject {
     std::function<bool(QKeyEvent*)> onKey_;
 };
 
+// Key presses anywhere in one top-level window but its edit boxes (which have their own filter)
+// go to the core as the window's keys first; it may consume them. Watching the application
+// sees them before a focused button or the window's Tab handling does.
+class WindowKeyFilter : public QObject {
+  public:
+    WindowKeyFilter(QWidget* window, std::function<bool(QKeyEvent*)> onKey)
+        : QObject(window), window_(window), onKey_(std::move(onKey)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        auto* widget = static_cast<QWidget*>(watched);
+        // Once per key: at the widget it is delivered to, not again as it goes up the parents.
+        QWidget* focus = QApplication::focusWidget();
+        if (widget->window() != window_ || (focus ? widget != focus : widget != window_) ||
+            qobject_cast<QLineEdit*>(widget))
+            return QObject::eventFilter(watched, event);
+        return onKey_(static_cast<QKeyEvent*>(event));
+    }
+
+  private:
+    QWidget* window_;
+    std::function<bool(QKeyEvent*)> onKey_;
+};
+
 Qt::WindowFlags windowFlags(const WindowLayout& layout) {
     if (layout.border == BorderStyle::None && !layout.showInTaskbar) {
         // The overlay: it must never take the focus from the game, with or without a window
@@ -128,6 +154,12 @@ void QtWindowing::loadWindow(WindowId id, bool modal) {
     window.widget->onEscape = [this, id, escCloses = layout.escCloses] {
         if (escCloses) requestClose(id);
     };
+    QCoreApplication::instance()->installEventFilter(
+        new WindowKeyFilter(window.widget, [this, id](QKeyEvent* event) {
+            // Esc stays with the window itself.
+            if (event->key() == Qt::Key_Escape) return false;
+            return handleKey(id, {}, event);
+        }));
     windows_[id] = std::move(owned);
     for (const ControlLayout& control : layout.controls) buildControl(window, control);
     applyWindowTheme(window);
@@ -283,7 +315,7 @@ void QtWindowing::buildEditBox(OpenWindow& window, Control& control, QWidget* pa
     QObject::connect(edit, &QLineEdit::textEdited, edit,
                      [this, id, name] { send(makeEvent(id, name, EventKind::TextChanged)); });
     edit->installEventFilter(new KeyFilter(
-        edit, [this, id, name](QKeyEvent* event) { return handleEditKey(id, name, event); }));
+        edit, [this, id, name](QKeyEvent* event) { return handleKey(id, name, event); }));
     control.widget = edit;
     if (c.upDown) {
         control.arrows = new UpDownArrows(parent);
@@ -293,7 +325,7 @@ void QtWindowing::buildEditBox(OpenWindow& window, Control& control, QWidget* pa
     }
 }
 
-bool QtWindowing::handleEditKey(WindowId window, const std::string& name, QKeyEvent* event) {
+bool QtWindowing::handleKey(WindowId window, const std::string& name, QKeyEvent* event) {
     int vk = virtualKeyFromKeysym(event->nativeVirtualKey());
     if (vk == 0 && event->nativeScanCode() != 0) {
         // A shifted symbol ("!" on the 1 key): the key's unshifted meaning names it.

@@ -109,7 +109,8 @@ class QtWindowing : public Windowing {
     void requestClose(WindowId window);
     void applyWindowTheme(OpenWindow& window);
     void openLink(const ControlLayout& layout);
-    bool handleEditKey(WindowId window, const std::string& name, QKeyEvent* event);
+    // KeyPressed for an edit box, or for the window itself when name is empty.
+    bool handleKey(WindowId window, const std::string& name, QKeyEvent* event);
     void runNested(QEventLoop& loop);
     QPoint screenToGlobal(int x, int y) const;
     // The marks stay above a window the program has just shown or raised.

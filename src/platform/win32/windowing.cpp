@@ -724,9 +724,28 @@ bool Windowing::dispatch(MSG& msg) {
             return true;
         }
     }
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && !windowKeyGoesOn(msg))
+        return true;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
     return true;
+}
+
+bool Windowing::windowKeyGoesOn(const MSG& msg) {
+    // The window's own keys: pressed on the window or any control but an edit box, which has
+    // its own. Taken here, before a focused button or dialog navigation sees them.
+    Window* w = windowOf(msg.hwnd);
+    if (!w) return true;
+    if (msg.hwnd != w->hwnd) {
+        Control* c = controlOf(*w, msg.hwnd, nullptr);
+        if (c && c->layout->kind == ControlKind::EditBox) return true;
+    }
+    Event e;
+    e.window = w->id;
+    e.kind = EventKind::KeyPressed;
+    e.keyCode = normaliseKey(msg.wParam);
+    e.modifiers = modifierMask(e.keyCode);
+    return raise(e);
 }
 
 void Windowing::pumpPending() {

@@ -109,6 +109,7 @@ class Windowing final : public spotwise::Windowing {
     void teardownWindow(Window& w);
     void finishDestroy(WindowId id);
 
+    bool windowKeyGoesOn(const MSG& msg);
     bool dispatch(MSG& msg);
     void pumpPending();
     void runTeardownOnce();

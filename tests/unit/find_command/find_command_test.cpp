@@ -164,9 +164,7 @@ TEST(FindCommand, PrintsTheGivenPairAndEachDifferenceInScreenPixels) {
     expectOneDifferenceAtTheBlock(h.out.str());
 }
 
-// The locator finds no pair on this screen (and a wrong one on it without the changed block)
-// since its placements are refined over small patches; enable this when it finds the pair again.
-TEST(FindCommand, DISABLED_PrintsTheLocatedPairAndEachDifference) {
+TEST(FindCommand, PrintsTheLocatedPairAndEachDifference) {
     FindHarness h;
     h.files.files["screen.bmp"] = pairScreen(true);
     EXPECT_EQ(h.run({"screen.bmp"}), kFindCommandDone) << h.err.str();

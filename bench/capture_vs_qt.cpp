@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/host_services.h"
 #include "platform/qt/qt_desktop.h"
 
 namespace {
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
     int w = 800, h = 600, runs = 50;
     if (argc > 1) std::sscanf(argv[1], "%dx%d", &w, &h);
     if (argc > 2) runs = std::max(1, std::atoi(argv[2]));
-    spotwise::QtDesktop desktop;
+    auto files = spotwise::makeHostFiles();
+    auto diagnostics = spotwise::makeHostDiagnostics(*files);
+    spotwise::QtDesktop desktop(*diagnostics);
     QScreen* screen = QGuiApplication::primaryScreen();
     std::size_t ourBytes = 0, qtBytes = 0;
     const double ours = medianMs(

@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
-    spotwise::QtDesktop desktop;
     auto files = spotwise::makeHostFiles();
+    auto diagnostics = spotwise::makeHostDiagnostics(*files);
+    spotwise::QtDesktop desktop(*diagnostics);
     auto codecs = spotwise::makeHostCodecs();
     auto random = spotwise::makeHostRandom();
     spotwise::BitmapImage image(spotwise::ImageServices{*files, *codecs, *random});

@@ -26,7 +26,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/bytes.h"
+#include "platform/image_services.h"
 
 namespace spotwise {
 

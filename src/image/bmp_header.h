@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/bytes.h"
 #include "platform/little_endian.h"
-#include "platform/platform.h"
 
 namespace spotwise {
 
@@ -23,7 +23,9 @@ inline std::int32_t readLe32(const Bytes& bytes, std::size_t at) {
     return static_cast<std::int32_t>(le32(bytes, at));
 }
 
-inline void writeLe32(Bytes& bytes, std::size_t at, std::uint32_t v) { putLe32(bytes, at, v); }
+inline void writeLe32(Bytes& bytes, std::size_t at, std::uint32_t v) {
+    putLe32(bytes, at, v);
+}
 
 // 0 if 3 * width is a multiple of 4, else what makes it one.
 inline std::int32_t rowPaddingFor(std::int32_t width) {

@@ -5,6 +5,7 @@
 #include "image/bmp_header.h"
 #include "image/pixel_rows.h"
 #include "image/vector_clones.h"
+#include "platform/platform.h"
 
 namespace spotwise {
 namespace {

@@ -8,6 +8,7 @@
 #include "image/image_arithmetic.h"
 #include "image/pixel_rows.h"
 #include "image/vector_clones.h"
+#include "platform/platform.h"
 
 namespace spotwise {
 namespace {

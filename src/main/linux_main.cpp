@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     auto text = spotwise::makeHostTextConversion();
     auto codecs = spotwise::makeHostCodecs();
     auto random = spotwise::makeHostRandom();
-    spotwise::QtDesktop desktop;
+    auto diagnostics = spotwise::makeHostDiagnostics(*files);
+    spotwise::QtDesktop desktop(*diagnostics);
     const auto programDir = files->programDirectory();
     desktop.windowing().setDocumentFolders(
         {programDir / "docs", programDir.parent_path() / "share" / "doc" / "spotwise", programDir});
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
                                 *codecs,
                                 desktop.tooltipControl(),
                                 *text,
-                                *random};
+                                *random,
+                                *diagnostics};
     return spotwise::runProgram(platform);
 }

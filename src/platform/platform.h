@@ -20,33 +20,15 @@
 #include <string_view>
 #include <vector>
 
-namespace spotwise {
+#include "platform/bytes.h"
+#include "platform/diagnostics.h"
+#include "platform/geometry.h"
+#include "platform/image_services.h"
 
-using Bytes = std::vector<std::uint8_t>;
+namespace spotwise {
 
 // An opaque native handle (window, control, module). 0 means none.
 using NativeHandle = std::intptr_t;
-
-// Right and bottom are exclusive: width = right - left, height = bottom - top.
-struct ScreenRect {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
-};
-
-struct Point {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-struct Size {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    friend bool operator==(const Size&, const Size&) = default;
-};
 
 // The three windows of the program; their layouts live in layouts/.
 enum class WindowId { Main, Overlay, Picker };
@@ -369,13 +351,6 @@ class RandomSource {
     virtual int uniformInt(int low, int high) = 0;
 };
 
-// What BitmapImage needs of the machine; the command-line tool builds it without any window.
-struct ImageServices {
-    Files& files;
-    Codecs& codecs;
-    RandomSource& random;
-};
-
 // The whole platform as the program sees it.
 struct Platform {
     Windowing& windowing;
@@ -387,6 +362,8 @@ struct Platform {
     TooltipControl& tooltipControl;
     TextConversion& text;
     RandomSource& random;
+    // Where failures that the program survives are reported (see diagnostics.h).
+    Diagnostics& diagnostics;
 
     ImageServices imageServices() const { return ImageServices{files, codecs, random}; }
 };

@@ -4,13 +4,16 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/host_services.h"
 #include "platform/qt/qt_desktop.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
-    spotwise::QtDesktop desktop;
+    auto files = spotwise::makeHostFiles();
+    auto diagnostics = spotwise::makeHostDiagnostics(*files);
+    spotwise::QtDesktop desktop(*diagnostics);
     std::vector<spotwise::Size> sizes;
     for (int i = 1; i < argc; ++i) {
         int w = 0, h = 0;

@@ -38,7 +38,7 @@ FakeEnvironment::FakeEnvironment()
       fake_(std::make_unique<FakePlatform>(*text_, root_)),
       platform_(std::make_unique<Platform>(Platform{*fake_, *fake_, *fake_, *fake_, fake_->files(),
                                                     *codecs_, fake_->tooltipControl(), *text_,
-                                                    *random_})) {}
+                                                    *random_, fake_->diagnostics()})) {}
 
 FakeEnvironment::~FakeEnvironment() {
     checkNoFakeErrors();

@@ -100,15 +100,7 @@ void FakePlatform::runModalLoop(WindowId id) {
 }
 
 void FakePlatform::endProgram(int exitCode) {
-    if (ended_) return;
-    ended_ = true;
-    exitCode_ = exitCode;
-    for (WindowId id : {WindowId::Picker, WindowId::Overlay, WindowId::Main}) destroyWindow(id);
-    if (teardown_) {
-        ++teardownRuns_;
-        std::function<void()> teardown = std::move(teardown_);
-        teardown();
-    }
+    windows_.endProgram(exitCode, [this](WindowId id) { destroyWindow(id); });
 }
 
 }  // namespace spotwise

@@ -65,13 +65,11 @@ std::optional<Size> FakePlatform::clientSizeOf(NativeHandle handle) const {
 }
 
 FakePlatform::Window* FakePlatform::window(WindowId id) {
-    auto it = windows_.find(id);
-    return it == windows_.end() ? nullptr : it->second.get();
+    return windows_.find(id);
 }
 
 const FakePlatform::Window* FakePlatform::window(WindowId id) const {
-    auto it = windows_.find(id);
-    return it == windows_.end() ? nullptr : it->second.get();
+    return windows_.find(id);
 }
 
 const FakePlatform::Control* FakePlatform::control(const ControlRef& ref,
@@ -106,10 +104,14 @@ void FakePlatform::centre(Window& w) const {
 }
 
 void FakePlatform::loadWindow(WindowId id, bool modal) {
-    if (ended_) return;
-    if (Window* open = window(id)) {
-        open->stacking = ++stacking_;  // restored or activated, never a second one
-        return;
+    switch (windows_.loadStep(id)) {
+        case LoadStep::Refused:
+            return;
+        case LoadStep::Reuse:
+            window(id)->stacking = ++stacking_;  // restored or activated, never a second one
+            return;
+        case LoadStep::Build:
+            break;
     }
     const WindowLayout& layout = layoutOf(id);
     auto w = std::make_unique<Window>();
@@ -140,7 +142,7 @@ void FakePlatform::loadWindow(WindowId id, bool modal) {
         w->controls.emplace(cl.name, std::move(c));
     }
     w->stacking = ++stacking_;
-    windows_[id] = std::move(w);
+    windows_.add(id, std::move(w));
 
     raise(Event{id, {}, EventKind::Created});
     Window* created = window(id);
@@ -158,12 +160,10 @@ void FakePlatform::loadWindow(WindowId id, bool modal) {
 }
 
 void FakePlatform::destroyWindow(WindowId id) {
-    Window* w = window(id);
-    if (!w || w->destroying) return;
-    w->destroying = true;
+    if (!windows_.beginDestroy(id)) return;
     raise(Event{id, {}, EventKind::Destroying});
     if (popup_ && popup_->window == id) popup_.reset();
-    windows_.erase(id);
+    windows_.remove(id);
 }
 
 bool FakePlatform::isWindowCreated(WindowId id) const {

@@ -44,10 +44,12 @@
 #include <vector>
 
 #include "layouts/layout.h"
+#include "platform/fake/fake_diagnostics.h"
 #include "platform/fake/fake_files.h"
 #include "platform/fake/fake_pixels.h"
 #include "platform/fake/fake_tooltip_control.h"
 #include "platform/platform.h"
+#include "platform/window_table.h"
 
 namespace spotwise {
 
@@ -114,9 +116,11 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     void hideMarks() override { marks_.clear(); }
     void applyTheme(const Theme& theme) override { theme_ = theme; }
     // Returns at once (the test drives time): the exit code once the program has ended, else 0.
-    int runEventLoop() override { return exitCode_; }
+    int runEventLoop() override { return windows_.exitCode(); }
     void endProgram(int exitCode) override;
-    void setTeardown(std::function<void()> teardown) override { teardown_ = std::move(teardown); }
+    void setTeardown(std::function<void()> teardown) override {
+        windows_.setTeardown(std::move(teardown));
+    }
     NativeHandle moduleHandle() const override { return kModuleHandle; }
 
     // Screen
@@ -140,6 +144,8 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     FakeFiles& fakeFiles() { return files_; }
     TooltipControl& tooltipControl() { return tooltips_; }
     FakeTooltipControl& fakeTooltips() { return tooltips_; }
+    // Every diagnostics report of the run, in order.
+    FakeDiagnostics& diagnostics() { return diagnostics_; }
 
     // --- Time --------------------------------------------------------------------------------
     std::int64_t now() const { return now_; }
@@ -198,9 +204,9 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     void refuseChord(unsigned systemFlags, int keyCode);
     const std::optional<PopupMenu>& openPopupMenu() const { return popup_; }
     const Theme& theme() const { return theme_; }
-    bool ended() const { return ended_; }
-    int exitCode() const { return exitCode_; }
-    int teardownRuns() const { return teardownRuns_; }
+    bool ended() const { return windows_.ended(); }
+    int exitCode() const { return windows_.exitCode(); }
+    int teardownRuns() const { return windows_.teardownRuns(); }
     std::string hoverTip(NativeHandle control, std::optional<Point> at = std::nullopt) const {
         return tooltips_.hoverTip(control, at);
     }
@@ -230,7 +236,6 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
         bool visible = false;
         bool topmost = false;
         bool placedByProgram = false;
-        bool destroying = false;
         std::uint64_t stacking = 0;
         std::map<std::string, Control> controls;
     };
@@ -269,8 +274,9 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     const TextConversion& text_;
     FakeFiles files_;
     FakeTooltipControl tooltips_;
+    FakeDiagnostics diagnostics_;
     EventSink* sink_ = nullptr;
-    std::map<WindowId, std::unique_ptr<Window>> windows_;
+    WindowTable<Window> windows_;
     std::vector<WindowId> modalStack_;
     std::int64_t now_ = 0;
     std::uint64_t order_ = 0;
@@ -287,10 +293,6 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     std::vector<std::pair<unsigned, int>> refused_;
     std::optional<PopupMenu> popup_;
     Theme theme_;
-    std::function<void()> teardown_;
-    bool ended_ = false;
-    int exitCode_ = 0;
-    int teardownRuns_ = 0;
     mutable std::vector<std::string> errors_;
 };
 

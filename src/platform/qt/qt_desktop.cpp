@@ -6,9 +6,9 @@
 
 namespace spotwise {
 
-QtDesktop::QtDesktop()
+QtDesktop::QtDesktop(Diagnostics& diagnostics)
     : x11_(qtX11Connection()),
-      screen_(x11_),
+      screen_(x11_, diagnostics),
       input_(x11_, screen_),
       windowing_(x11_, screen_),
       hotkeys_(x11_, [this](NativeHandle owner, int id) { windowing_.deliverHotkey(owner, id); }),

@@ -13,7 +13,8 @@ namespace spotwise {
 
 class QtDesktop {
   public:
-    QtDesktop();
+    // Failures the backend survives (a capture that fell back or failed) go to `diagnostics`.
+    explicit QtDesktop(Diagnostics& diagnostics);
     QtWindowing& windowing() { return windowing_; }
     QtScreen& screen() { return screen_; }
     XTestInput& input() { return input_; }

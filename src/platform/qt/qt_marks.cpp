@@ -8,7 +8,7 @@
 namespace spotwise {
 
 void QtWindowing::showMarks(const std::vector<Mark>& marks) {
-    if (marks.empty() || ending_) {
+    if (marks.empty() || windows_.ended()) {
         hideMarks();
         return;
     }

@@ -11,7 +11,8 @@
 
 namespace spotwise {
 
-QtScreen::QtScreen(const X11Connection& x11) : x11_(x11), capture_(x11.connection, x11.screen) {}
+QtScreen::QtScreen(const X11Connection& x11, Diagnostics& diagnostics)
+    : x11_(x11), capture_(x11.connection, x11.screen, diagnostics) {}
 
 Point QtScreen::origin() const {
     const QScreen* screen = QGuiApplication::primaryScreen();

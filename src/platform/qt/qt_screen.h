@@ -10,7 +10,7 @@ namespace spotwise {
 
 class QtScreen : public Screen {
   public:
-    explicit QtScreen(const X11Connection& x11);
+    QtScreen(const X11Connection& x11, Diagnostics& diagnostics);
     Size screenSize() const override;
     Bytes snapshotScreen() override;
     Bytes captureScreenRect(const ScreenRect& rect) override;

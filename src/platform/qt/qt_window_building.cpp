@@ -128,12 +128,18 @@ Qt::WindowFlags windowFlags(const WindowLayout& layout) {
 }  // namespace
 
 void QtWindowing::loadWindow(WindowId id, bool modal) {
-    if (ending_) return;
-    if (OpenWindow* open = find(id)) {
-        if (open->widget->isMinimized()) open->widget->showNormal();
-        open->widget->raise();
-        open->widget->activateWindow();
-        return;
+    switch (windows_.loadStep(id)) {
+        case LoadStep::Refused:
+            return;
+        case LoadStep::Reuse: {
+            TopWindow* open = find(id)->widget;
+            if (open->isMinimized()) open->showNormal();
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+        case LoadStep::Build:
+            break;
     }
     const WindowLayout& layout = layoutOf(id);
     auto owned = std::make_unique<OpenWindow>();
@@ -160,7 +166,7 @@ void QtWindowing::loadWindow(WindowId id, bool modal) {
             if (event->key() == Qt::Key_Escape) return false;
             return handleKey(id, {}, event);
         }));
-    windows_[id] = std::move(owned);
+    windows_.add(id, std::move(owned));
     for (const ControlLayout& control : layout.controls) buildControl(window, control);
     applyWindowTheme(window);
     for (auto& [name, control] : window.controls)
@@ -169,7 +175,7 @@ void QtWindowing::loadWindow(WindowId id, bool modal) {
 
     send(makeEvent(id, {}, EventKind::Created));
     OpenWindow* created = find(id);
-    if (!created || ending_) return;
+    if (!created || windows_.ended()) return;
     if (layout.visible) setVisible(windowRef(id), true);
     if (!modal) return;
 
@@ -272,7 +278,7 @@ void QtWindowing::buildControl(OpenWindow& window, const ControlLayout& c) {
             control.timer = new QTimer(window.widget);
             control.timer->setTimerType(Qt::PreciseTimer);
             QObject::connect(control.timer, &QTimer::timeout, control.timer, [this, id, name] {
-                if (!ending_) send(makeEvent(id, name, EventKind::Periodic));
+                if (!windows_.ended()) send(makeEvent(id, name, EventKind::Periodic));
             });
             break;
         }

@@ -35,8 +35,7 @@ QtWindowing::~QtWindowing() {
 }
 
 QtWindowing::OpenWindow* QtWindowing::find(WindowId window) const {
-    auto it = windows_.find(window);
-    return it == windows_.end() ? nullptr : it->second.get();
+    return windows_.find(window);
 }
 
 const QtWindowing::Control* QtWindowing::findControl(const ControlRef& ref) const {
@@ -76,7 +75,7 @@ QPoint QtWindowing::screenToGlobal(int x, int y) const {
 }
 
 void QtWindowing::deliverHotkey(NativeHandle owner, int id) {
-    if (ending_) return;
+    if (windows_.ended()) return;
     for (const auto& [windowId, window] : windows_) {
         if (reinterpret_cast<NativeHandle>(window->widget) != owner) continue;
         Event e = makeEvent(windowId, {}, EventKind::HotkeyPressed);
@@ -87,19 +86,15 @@ void QtWindowing::deliverHotkey(NativeHandle owner, int id) {
 }
 
 void QtWindowing::requestClose(WindowId window) {
-    if (!find(window) || ending_) return;
+    if (!find(window) || windows_.ended()) return;
     if (!send(makeEvent(window, {}, EventKind::CanClose))) return;
     destroyWindow(window);
 }
 
 void QtWindowing::destroyWindow(WindowId id) {
-    OpenWindow* window = find(id);
-    if (!window || window->layout == nullptr) return;
-    const WindowLayout* layout = window->layout;
-    // Marks the teardown as begun, so that a nested destroy from the handler does nothing.
-    window->layout = nullptr;
+    if (!windows_.beginDestroy(id)) return;
     send(makeEvent(id, {}, EventKind::Destroying));
-    window = find(id);
+    OpenWindow* window = find(id);
     if (!window) return;
     for (auto& [name, control] : window->controls)
         if (control.timer) control.timer->stop();
@@ -108,11 +103,10 @@ void QtWindowing::destroyWindow(WindowId id) {
     widget->onCloseRequested = nullptr;
     widget->onEscape = nullptr;
     widget->hide();
-    windows_.erase(id);
+    windows_.remove(id);
     // Deleted later: the destroy may come from one of the window's own controls.
     widget->deleteLater();
     xcb_flush(x11_.connection);
-    (void)layout;
     if (modal) modal->quit();
 }
 
@@ -319,14 +313,14 @@ void QtWindowing::runNested(QEventLoop& loop) {
 }
 
 void QtWindowing::delayProcessingEvents(int milliseconds) {
-    if (milliseconds <= 0 || ending_) return;
+    if (milliseconds <= 0 || windows_.ended()) return;
     QEventLoop loop;
     QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, [&loop] { loop.quit(); });
     runNested(loop);
 }
 
 void QtWindowing::processEvents() {
-    if (ending_) return;
+    if (windows_.ended()) return;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -354,20 +348,19 @@ void QtWindowing::openLink(const ControlLayout& layout) {
 }
 
 int QtWindowing::runEventLoop() {
-    if (ending_) return exitCode_;
+    if (windows_.ended()) return windows_.exitCode();
     mainLoop_ = std::make_unique<QEventLoop>();
     runNested(*mainLoop_);
-    return exitCode_;
+    return windows_.exitCode();
 }
 
 void QtWindowing::endProgram(int exitCode) {
-    if (ending_) return;
-    exitCode_ = exitCode;
-    // Modal windows first, so that the window that opened them goes last.
-    for (WindowId id : {WindowId::Picker, WindowId::Overlay, WindowId::Main}) destroyWindow(id);
-    marks_.reset();
-    ending_ = true;
-    if (auto teardown = std::move(teardown_)) teardown();
+    if (!windows_.endProgram(exitCode, [this](WindowId id) {
+            destroyWindow(id);
+            // The marks go with the windows, before the teardown.
+            if (id == WindowId::Main) marks_.reset();
+        }))
+        return;
     for (QEventLoop* loop : loops_) loop->exit(exitCode);
 }
 

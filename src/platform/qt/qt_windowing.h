@@ -11,6 +11,7 @@
 #include "layouts/layout.h"
 #include "platform/platform.h"
 #include "platform/qt/x11_connection.h"
+#include "platform/window_table.h"
 
 class QEventLoop;
 class QMenu;
@@ -78,7 +79,9 @@ class QtWindowing : public Windowing {
     void applyTheme(const Theme& theme) override;
     int runEventLoop() override;
     void endProgram(int exitCode) override;
-    void setTeardown(std::function<void()> teardown) override { teardown_ = std::move(teardown); }
+    void setTeardown(std::function<void()> teardown) override {
+        windows_.setTeardown(std::move(teardown));
+    }
     NativeHandle moduleHandle() const override;
 
   private:
@@ -120,12 +123,9 @@ class QtWindowing : public Windowing {
     const QtScreen& screen_;
     _XCBKeySymbols* keySymbols_;
     EventSink* sink_ = nullptr;
-    std::map<WindowId, std::unique_ptr<OpenWindow>> windows_;
+    WindowTable<OpenWindow> windows_;
     std::vector<QEventLoop*> loops_;
     std::unique_ptr<QEventLoop> mainLoop_;
-    std::function<void()> teardown_;
-    bool ending_ = false;
-    int exitCode_ = 0;
     Theme theme_;
     bool themed_ = false;
     std::vector<std::filesystem::path> documentFolders_;

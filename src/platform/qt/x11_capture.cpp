@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/picture_bytes.h"
 
@@ -30,8 +31,8 @@ std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask) {
 
 }  // namespace
 
-X11Capture::X11Capture(xcb_connection_t* connection, xcb_screen_t* screen)
-    : connection_(connection), screen_(screen) {
+X11Capture::X11Capture(xcb_connection_t* connection, xcb_screen_t* screen, Diagnostics& diagnostics)
+    : connection_(connection), screen_(screen), diagnostics_(diagnostics) {
     const xcb_setup_t* setup = xcb_get_setup(connection_);
     for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it)) {
         if (it.data->depth == screen_->root_depth) {
@@ -104,7 +105,16 @@ Bytes X11Capture::capture(const ScreenRect& area) {
     const int bandRows = static_cast<int>(
         std::clamp<std::size_t>(kSegmentBytes / stride, 1, static_cast<std::size_t>(height)));
 
-    if (shmAvailable_ && ensureSegment(stride * static_cast<std::size_t>(bandRows))) {
+    const bool segmentReady =
+        shmAvailable_ && ensureSegment(stride * static_cast<std::size_t>(bandRows));
+    if (shmAvailable_ && !segmentReady && !fallbackReported_) {
+        fallbackReported_ = true;
+        diagnostics_.report("capture",
+                            "no shared memory segment of " +
+                                std::to_string(stride * static_cast<std::size_t>(bandRows)) +
+                                " bytes; reading the screen through GetImage");
+    }
+    if (segmentReady) {
         Bytes picture = makePictureBytes(width, height);
         int top = 0;
         for (; top < height; top += bandRows) {
@@ -123,6 +133,9 @@ Bytes X11Capture::capture(const ScreenRect& area) {
         // A server that accepts the segment but cannot fill it (remote display): stop trying.
         shmAvailable_ = false;
         releaseSegment();
+        diagnostics_.report("capture",
+                            "the X server did not fill the shared memory segment; reading the "
+                            "screen through GetImage from now on");
     }
     XcbReply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
         connection_,
@@ -131,8 +144,13 @@ Bytes X11Capture::capture(const ScreenRect& area) {
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u),
         nullptr));
     if (!reply || static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) <
-                      stride * static_cast<std::size_t>(height))
+                      stride * static_cast<std::size_t>(height)) {
+        diagnostics_.report("capture", "GetImage of " + std::to_string(width) + "x" +
+                                           std::to_string(height) + " at " +
+                                           std::to_string(area.left) + "," +
+                                           std::to_string(area.top) + " failed");
         return {};
+    }
     Bytes picture = makePictureBytes(width, height);
     convertRows(xcb_get_image_data(reply.get()), width, 0, height, stride, picture);
     return picture;

@@ -6,13 +6,14 @@
 
 #include <cstddef>
 
+#include "platform/diagnostics.h"
 #include "platform/platform.h"
 
 namespace spotwise {
 
 class X11Capture {
   public:
-    X11Capture(xcb_connection_t* connection, xcb_screen_t* screen);
+    X11Capture(xcb_connection_t* connection, xcb_screen_t* screen, Diagnostics& diagnostics);
     ~X11Capture();
     X11Capture(const X11Capture&) = delete;
     X11Capture& operator=(const X11Capture&) = delete;
@@ -32,10 +33,12 @@ class X11Capture {
 
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
+    Diagnostics& diagnostics_;
     int bitsPerPixel_ = 32;
     int scanlinePad_ = 32;
     std::uint32_t redMask_ = 0xff0000, greenMask_ = 0xff00, blueMask_ = 0xff;
     bool shmAvailable_ = false;
+    bool fallbackReported_ = false;  // a missing segment is reported once, not per capture
     std::uint32_t segment_ = 0;
     int shmId_ = -1;
     std::uint8_t* shmData_ = nullptr;

@@ -10,13 +10,14 @@
 namespace spotwise::win32 {
 
 struct DesktopPlatform::Services {
-    explicit Services(HINSTANCE instance) : windowing(instance) {}
+    explicit Services(HINSTANCE instance) : windowing(instance), screen(*diagnostics) {}
+    std::unique_ptr<Files> files = makeHostFiles();
+    std::unique_ptr<Diagnostics> diagnostics = makeHostDiagnostics(*files);
     Windowing windowing;
     ScreenCapture screen;
     MouseInput input;
     GlobalHotkeys hotkeys;
     NativeTooltipControl tooltips;
-    std::unique_ptr<Files> files = makeHostFiles();
     std::unique_ptr<Codecs> codecs = makeHostCodecs();
     std::unique_ptr<TextConversion> text = makeHostTextConversion();
     std::unique_ptr<RandomSource> random = makeHostRandom();
@@ -27,7 +28,8 @@ DesktopPlatform::DesktopPlatform(HINSTANCE instance)
     Services& s = *services_;
     platform_ =
         std::make_unique<Platform>(Platform{s.windowing, s.screen, s.input, s.hotkeys, *s.files,
-                                            *s.codecs, s.tooltips, *s.text, *s.random});
+                                            *s.codecs, s.tooltips, *s.text, *s.random,
+                                            *s.diagnostics});
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/picture_bytes.h"
 #include "platform/win32/library_function.h"
@@ -65,7 +66,13 @@ Bytes ScreenCapture::captureScreenRect(const ScreenRect& rect) {
     if (dib) DeleteObject(dib);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return ok ? picture : Bytes{};
+    if (ok) return picture;
+    diagnostics_.report("capture", "BitBlt of " + std::to_string(width) + "x" +
+                                       std::to_string(height) + " at " +
+                                       std::to_string(area->left) + "," +
+                                       std::to_string(area->top) + " failed (error " +
+                                       std::to_string(GetLastError()) + ")");
+    return {};
 }
 
 }  // namespace spotwise::win32

@@ -7,9 +7,14 @@ namespace spotwise::win32 {
 
 class ScreenCapture final : public Screen {
   public:
+    // A capture that fails is reported to `diagnostics`.
+    explicit ScreenCapture(Diagnostics& diagnostics) : diagnostics_(diagnostics) {}
     Size screenSize() const override;
     Bytes snapshotScreen() override;
     Bytes captureScreenRect(const ScreenRect& rect) override;
+
+  private:
+    Diagnostics& diagnostics_;
 };
 
 }  // namespace spotwise::win32

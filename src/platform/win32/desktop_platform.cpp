@@ -26,10 +26,9 @@ struct DesktopPlatform::Services {
 DesktopPlatform::DesktopPlatform(HINSTANCE instance)
     : services_(std::make_unique<Services>(instance)) {
     Services& s = *services_;
-    platform_ =
-        std::make_unique<Platform>(Platform{s.windowing, s.screen, s.input, s.hotkeys, *s.files,
-                                            *s.codecs, s.tooltips, *s.text, *s.random,
-                                            *s.diagnostics});
+    platform_ = std::make_unique<Platform>(Platform{s.windowing, s.screen, s.input, s.hotkeys,
+                                                    *s.files, *s.codecs, s.tooltips, *s.text,
+                                                    *s.random, *s.diagnostics});
 }
 
 DesktopPlatform::~DesktopPlatform() = default;

@@ -67,11 +67,10 @@ Bytes ScreenCapture::captureScreenRect(const ScreenRect& rect) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     if (ok) return picture;
-    diagnostics_.report("capture", "BitBlt of " + std::to_string(width) + "x" +
-                                       std::to_string(height) + " at " +
-                                       std::to_string(area->left) + "," +
-                                       std::to_string(area->top) + " failed (error " +
-                                       std::to_string(GetLastError()) + ")");
+    diagnostics_.report(
+        "capture", "BitBlt of " + std::to_string(width) + "x" + std::to_string(height) + " at " +
+                       std::to_string(area->left) + "," + std::to_string(area->top) +
+                       " failed (error " + std::to_string(GetLastError()) + ")");
     return {};
 }
 

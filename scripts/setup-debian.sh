@@ -22,6 +22,8 @@ demo_packages=(xvfb fonts-wqy-zenhei)
 # Testing.
 desktop_test_packages=(x11-utils xdotool openbox imagemagick)
 sanitizer_fuzz_packages=(clang libclang-rt-14-dev)
+# The format and clang-tidy stages.
+style_packages=(clang-format clang-tidy)
 # OpenCV is only the benchmark's peer; Python writes docs/performance.md (scripts/perf-report.sh).
 bench_packages=(libbenchmark-dev libopencv-dev python3)
 windows_test_packages=(mingw-w64 libz-mingw-w64-dev wine64 wine locales)
@@ -41,7 +43,8 @@ case "${1:-}" in
         ;;
 esac
 if [ "$with_tests" -eq 1 ]; then
-    packages+=("${desktop_test_packages[@]}" "${sanitizer_fuzz_packages[@]}" "${bench_packages[@]}"
+    packages+=("${desktop_test_packages[@]}" "${sanitizer_fuzz_packages[@]}" "${style_packages[@]}"
+               "${bench_packages[@]}"
                "${windows_test_packages[@]}" "${package_test_packages[@]}"
                "${finder_test_packages[@]}")
 fi

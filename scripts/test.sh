@@ -50,6 +50,27 @@ build_stage() {
     return 1
 }
 
+# check_stage NAME COMMAND...: a check that passes or fails as a whole (one test).
+check_stage() {
+    local name=$1
+    shift
+    echo "== $name"
+    if "$@" >"$log_dir/$name.log" 2>&1; then
+        passed=$((passed + 1))
+    else
+        head -n 60 "$log_dir/$name.log"
+        echo "$name failed"
+        failed=$((failed + 1))
+    fi
+}
+
+# Every C++ source laid out as the repository's .clang-format says.
+format_check() {
+    find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 |
+        xargs -0 clang-format --dry-run -Werror
+}
+check_stage format format_check
+
 release_built=0
 mingw_built=0
 if build_stage release build/release -DCMAKE_BUILD_TYPE=Release; then

@@ -56,16 +56,24 @@ class ScreenGrey {
     // Whether the 3 x 3 neighbourhood of (x, y) repeats almost exactly a few pixels to the side
     // or below: tiled backgrounds and stripes do, a photograph does not.
     bool repeatsNearby(std::int32_t x, std::int32_t y) const {
+        if (!inside(x - 1, y - 1)) return false;
+        // The neighbourhood is read once, and each shift compares the middle first: on most
+        // shifts of a photograph (and on noise) that one difference already settles it.
+        int here[9] = {};
+        for (int n = 0; n < 9; ++n)
+            if (inside(x + n % 3 - 1, y + n / 3 - 1)) here[n] = at(x + n % 3 - 1, y + n / 3 - 1);
         for (std::int32_t k = 2; k <= kRepeatReach; ++k) {
             const std::int32_t shifts[2][2] = {{k, 0}, {0, k}};
             for (const auto& sh : shifts) {
-                if (!inside(x + sh[0] + 1, y + sh[1] + 1) || !inside(x - 1, y - 1)) continue;
-                int sum = 0;
-                for (std::int32_t dy = -1; dy <= 1 && sum <= 18; ++dy)
-                    for (std::int32_t dx = -1; dx <= 1; ++dx) {
-                        const int d = at(x + dx, y + dy) - at(x + sh[0] + dx, y + sh[1] + dy);
-                        sum += d < 0 ? -d : d;
-                    }
+                const std::int32_t sx = x + sh[0], sy = y + sh[1];
+                if (!inside(sx + 1, sy + 1)) continue;
+                int d = here[4] - at(sx, sy);
+                int sum = d < 0 ? -d : d;
+                for (int n = 0; n < 9 && sum <= 18; ++n) {
+                    if (n == 4) continue;
+                    d = here[n] - at(sx + n % 3 - 1, sy + n / 3 - 1);
+                    sum += d < 0 ? -d : d;
+                }
                 if (sum <= 18) return true;
             }
         }

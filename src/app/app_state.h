@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/pick_target.h"
 #include "hotkeys/hotkey_chord.h"
 #include "platform/platform.h"
 
@@ -26,7 +27,7 @@ struct AppState {
     ScreenRect picture1Rect;
     ScreenRect picture2Rect;
     std::filesystem::path settingsPath;
-    std::int32_t pickTarget = 0;  // 1 or 2 while the picker is open
+    PickTarget pickTarget = PickTarget::None;
     std::int32_t startHotkeyId = 0;
     std::int32_t stopHotkeyId = 0;
     ScreenRect pickerSelection;                // kept from one opening of the picker to the next

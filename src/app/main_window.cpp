@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/app.h"
-#include "app/main_window_controls.h"
+#include "app/parameter_boxes.h"
 #include "app/parameters.h"
 #include "app/settings.h"
 #include "app/status_text.h"
@@ -13,7 +13,6 @@ namespace spotwise {
 
 namespace {
 
-constexpr std::uint32_t kHiddenAttribute = 2;
 constexpr int kHotkeyPanelTop = 88;  // where the button panel lies; the two panels take turns
 constexpr int kMainWindowHeight = 175;
 
@@ -26,7 +25,7 @@ void onMainWindowCreated(App& app) {
     AppState& s = app.state;
     s.settingsPath = app.platform.files.settingsDirectory() / "config.ini";
     // Made exactly hidden at every start; nothing happens if the file does not exist yet.
-    app.platform.files.setFileAttributes(s.settingsPath, kHiddenAttribute);
+    app.platform.files.setFileAttributes(s.settingsPath, HiddenAttribute);
     loadSettings(app);
     setUpHotkeys(app);
 

@@ -1,7 +1,7 @@
 #include "app/parameters.h"
 
 #include "app/app.h"
-#include "app/main_window_controls.h"
+#include "app/parameter_boxes.h"
 #include "app/parameter_limits.h"
 #include "app/settings.h"
 #include "app/status_text.h"

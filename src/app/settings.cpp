@@ -1,22 +1,23 @@
 #include "app/settings.h"
 
 #include "app/app.h"
-#include "app/main_window_controls.h"
+#include "app/parameter_boxes.h"
 #include "app/parameter_limits.h"
+#include "app/settings_keys.h"
 #include "app/status_text.h"
 #include "text/added_texts.h"
 
 namespace spotwise {
 
 std::string readSetting(App& app, const std::string& key, const std::string& defaultValue) {
-    return app.platform.files.readIniValue(app.state.settingsPath, kSettingsSection, key,
+    return app.platform.files.readIniValue(app.state.settingsPath, settings_key::section, key,
                                            defaultValue);
 }
 
 void writeSetting(App& app, const std::string& key, const std::string& value) {
     // A failed write leaves the old file whole; the user learns at once that the change will
     // not survive a restart.
-    if (!app.platform.files.writeIniValue(app.state.settingsPath, kSettingsSection, key, value))
+    if (!app.platform.files.writeIniValue(app.state.settingsPath, settings_key::section, key, value))
         showStatusMessage(app, app.texts(added_texts::kSettingsNotSaved));
 }
 

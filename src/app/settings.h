@@ -7,8 +7,6 @@ namespace spotwise {
 
 struct App;
 
-inline constexpr const char* kSettingsSection = "rirarevozur";
-
 // Fills the six parameter boxes with their stored texts, unchanged (also empty or not a number)
 // unless a number lies outside the box's up-down range, which then shows the nearer end of it.
 void loadSettings(App& app);

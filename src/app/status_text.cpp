@@ -1,7 +1,7 @@
 #include "app/status_text.h"
 
 #include "app/app.h"
-#include "app/main_window_controls.h"
+#include "layouts/main_window_controls.h"
 
 namespace spotwise {
 

@@ -1,11 +1,12 @@
 #include "hotkeys/hotkey_panel.h"
 
 #include "app/app.h"
-#include "app/main_window_controls.h"
 #include "app/settings.h"
+#include "app/settings_keys.h"
 #include "app/status_text.h"
 #include "hotkeys/global_hotkeys.h"
 #include "hotkeys/hotkey_chord.h"
+#include "layouts/main_window_controls.h"
 #include "overlay/comparison.h"
 #include "text/text_to_int.h"
 
@@ -32,10 +33,10 @@ void unregisterHotkeys(App& app) {
 void setUpHotkeys(App& app) {
     unregisterHotkeys(app);
     AppState& s = app.state;
-    s.startKeyCode = readIntSetting(app, "rjk", "112");
-    s.startModifiers = readIntSetting(app, "rjk_", "0");
-    s.stopKeyCode = readIntSetting(app, "rjg", "113");
-    s.stopModifiers = readIntSetting(app, "rjg_", "0");
+    s.startKeyCode = readIntSetting(app, settings_key::startKey, "112");
+    s.startModifiers = readIntSetting(app, settings_key::startModifiers, "0");
+    s.stopKeyCode = readIntSetting(app, settings_key::stopKey, "113");
+    s.stopModifiers = readIntSetting(app, settings_key::stopModifiers, "0");
 
     const NativeHandle owner = mainWindowHandle(app);
     s.startHotkeyId =
@@ -79,10 +80,10 @@ void onEditHotkeys(App& app) {
 
 void onFinishHotkeys(App& app) {
     const AppState& s = app.state;
-    writeSetting(app, "rjk", intToText(s.startChord.keyCode));
-    writeSetting(app, "rjg", intToText(s.stopChord.keyCode));
-    writeSetting(app, "rjk_", intToText(s.startChord.modifiers));
-    writeSetting(app, "rjg_", intToText(s.stopChord.modifiers));
+    writeSetting(app, settings_key::startKey, intToText(s.startChord.keyCode));
+    writeSetting(app, settings_key::stopKey, intToText(s.stopChord.keyCode));
+    writeSetting(app, settings_key::startModifiers, intToText(s.startChord.modifiers));
+    writeSetting(app, settings_key::stopModifiers, intToText(s.stopChord.modifiers));
     setUpHotkeys(app);
     app.win().setVisible(kButtonPanel, true);
     app.win().setVisible(kHotkeyPanel, false);

@@ -28,13 +28,11 @@ void brightenRow(std::uint8_t* __restrict p, int n, int d) {
     }
 }
 
-enum class Encoder { Bmp = 1, Jpeg = 2, Gif = 3, Tiff = 4, Png = 5 };
-
 std::optional<int> encoderForFormat(const std::string& format) {
-    if (format == "jpg") return static_cast<int>(Encoder::Jpeg);
-    if (format == "gif") return static_cast<int>(Encoder::Gif);
-    if (format == "tif" || format == "tiff") return static_cast<int>(Encoder::Tiff);
-    if (format == "png") return static_cast<int>(Encoder::Png);
+    if (format == "jpg") return JpegEncoder;
+    if (format == "gif") return GifEncoder;
+    if (format == "tif" || format == "tiff") return TiffEncoder;
+    if (format == "png") return PngEncoder;
     return std::nullopt;
 }
 
@@ -119,11 +117,11 @@ bool BitmapImage::loadFromPicture(const Bytes& bytes, const std::string& format)
     const std::string f = lowerCased(format);
     Bytes converted;
     if (f == "bmp" || f == "jpg" || f == "gif" || f == "tiff" || f == "png") {
-        converted = services_.codecs.transcodePicture(bytes, static_cast<int>(Encoder::Bmp));
+        converted = services_.codecs.transcodePicture(bytes, BmpEncoder);
     } else if (f == "cur" || f == "ico") {
         converted = services_.codecs.decodeOlePicture(bytes).value_or(Bytes{});
     } else if (f == "unknow") {
-        converted = services_.codecs.transcodePicture(bytes, static_cast<int>(Encoder::Bmp));
+        converted = services_.codecs.transcodePicture(bytes, BmpEncoder);
         if (converted.empty())
             converted = services_.codecs.decodeOlePicture(bytes).value_or(Bytes{});
     } else {
@@ -143,8 +141,7 @@ bool BitmapImage::loadFromPicture(const Bytes& bytes, const std::string& format)
 bool BitmapImage::normaliseTo24Bit(Bytes& bytes) {
     if (readLe32(bytes, kDepthField) != 24) {
         bytes = services_.codecs.transcodePicture(
-            services_.codecs.transcodePicture(bytes, static_cast<int>(Encoder::Jpeg)),
-            static_cast<int>(Encoder::Bmp));
+            services_.codecs.transcodePicture(bytes, JpegEncoder), BmpEncoder);
     }
     if (bytes.empty()) return false;
     // Reports what was actually loaded: a 24-bit array too short for its headers is refused.

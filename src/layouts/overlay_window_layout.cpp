@@ -1,5 +1,6 @@
 #include "layouts/control_builders.h"
 #include "layouts/layout.h"
+#include "layouts/overlay_window_controls.h"
 
 namespace spotwise {
 namespace {
@@ -18,10 +19,11 @@ WindowLayout buildOverlayWindowLayout() {
     w.topmost = false;  // made topmost at every showing instead
     w.visible = false;  // exists hidden until the first flicker tick
 
-    ControlLayout box = control("图片框1", ControlKind::PictureBox, {}, 96, 128, 120, 100);
+    ControlLayout box =
+        control(overlay_window::pictureBox, ControlKind::PictureBox, {}, 96, 128, 120, 100);
     box.noBorder = true;
     w.controls.push_back(box);
-    w.controls.push_back(timer("时钟1", 400));
+    w.controls.push_back(timer(overlay_window::flickerTimer, 400));
     return w;
 }
 

@@ -1,5 +1,6 @@
 #include "layouts/control_builders.h"
 #include "layouts/layout.h"
+#include "layouts/picker_window_controls.h"
 
 namespace spotwise {
 namespace {
@@ -20,30 +21,40 @@ WindowLayout buildPickerWindowLayout() {
     w.visible = true;
 
     auto& c = w.controls;
-    ControlLayout canvas = control("画板1", ControlKind::Canvas, {}, 16, 24, 220, 96);
+    ControlLayout canvas = control(picker_window::canvas, ControlKind::Canvas, {}, 16, 24, 220, 96);
     canvas.noBorder = true;
     canvas.crossCursor = true;
     c.push_back(canvas);
 
-    c.push_back(panel("外形框1", "画板1", 8, 16, 175, 36, false));
-    c.push_back(button("按钮3", "外形框1", 3, 7, 16, 20, "←"));
-    c.push_back(button("按钮5", "外形框1", 19, 1, 16, 17, "↑"));
-    c.push_back(button("按钮6", "外形框1", 19, 18, 16, 17, "↓"));
-    c.push_back(button("按钮4", "外形框1", 35, 7, 16, 20, "→"));
-    c.push_back(button("按钮8", "外形框1", 56, 2, 32, 16, "宽→"));
-    c.push_back(button("按钮10", "外形框1", 56, 18, 32, 16, "高↑"));
-    c.push_back(button("按钮9", "外形框1", 88, 2, 32, 16, "宽←"));
-    c.push_back(button("按钮7", "外形框1", 88, 18, 32, 16, "高↓"));
-    c.push_back(button("按钮1", "外形框1", 141, 1, 33, 17, "确定"));
-    c.push_back(button("按钮2", "外形框1", 141, 18, 33, 17, "退出"));
+    c.push_back(panel(picker_window::arrowPanel, picker_window::canvas, 8, 16, 175, 36, false));
+    c.push_back(button(picker_window::leftButton, picker_window::arrowPanel, 3, 7, 16, 20, "←"));
+    c.push_back(button(picker_window::upButton, picker_window::arrowPanel, 19, 1, 16, 17, "↑"));
+    c.push_back(button(picker_window::downButton, picker_window::arrowPanel, 19, 18, 16, 17, "↓"));
+    c.push_back(button(picker_window::rightButton, picker_window::arrowPanel, 35, 7, 16, 20, "→"));
+    c.push_back(
+        button(picker_window::widerButton, picker_window::arrowPanel, 56, 2, 32, 16, "宽→"));
+    c.push_back(
+        button(picker_window::lessTallButton, picker_window::arrowPanel, 56, 18, 32, 16, "高↑"));
+    c.push_back(
+        button(picker_window::narrowerButton, picker_window::arrowPanel, 88, 2, 32, 16, "宽←"));
+    c.push_back(
+        button(picker_window::tallerButton, picker_window::arrowPanel, 88, 18, 32, 16, "高↓"));
+    c.push_back(
+        button(picker_window::confirmButton, picker_window::arrowPanel, 141, 1, 33, 17, "确定"));
+    c.push_back(
+        button(picker_window::exitButton, picker_window::arrowPanel, 141, 18, 33, 17, "退出"));
 
     // The holder menu is hidden so the window shows no menu bar; its items serve the popup menu.
-    ControlLayout menu = control("菜单1", ControlKind::Menu, {}, 0, 0, 0, 0, "qqqqqqqq");
+    ControlLayout menu =
+        control(picker_window::holderMenu, ControlKind::Menu, {}, 0, 0, 0, 0, "qqqqqqqq");
     menu.visible = false;
     c.push_back(menu);
-    c.push_back(control("菜单_确定", ControlKind::MenuItem, "菜单1", 0, 0, 0, 0, "确定"));
-    c.push_back(control("菜单_分隔", ControlKind::MenuItem, "菜单1", 0, 0, 0, 0, "-"));
-    c.push_back(control("菜单_退出", ControlKind::MenuItem, "菜单1", 0, 0, 0, 0, "退出"));
+    c.push_back(control(picker_window::menuConfirm, ControlKind::MenuItem,
+                        picker_window::holderMenu, 0, 0, 0, 0, "确定"));
+    c.push_back(control(picker_window::menuSeparator, ControlKind::MenuItem,
+                        picker_window::holderMenu, 0, 0, 0, 0, "-"));
+    c.push_back(control(picker_window::menuExit, ControlKind::MenuItem, picker_window::holderMenu,
+                        0, 0, 0, 0, "退出"));
     return w;
 }
 

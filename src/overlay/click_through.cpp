@@ -1,7 +1,7 @@
 #include "overlay/click_through.h"
 
 #include "app/app.h"
-#include "overlay/overlay_controls.h"
+#include "layouts/overlay_window_controls.h"
 
 namespace spotwise {
 

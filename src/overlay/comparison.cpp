@@ -1,12 +1,12 @@
 #include "overlay/comparison.h"
 
 #include "app/app.h"
-#include "app/main_window_controls.h"
 #include "app/parameters.h"
 #include "app/status_text.h"
+#include "layouts/main_window_controls.h"
+#include "layouts/overlay_window_controls.h"
 #include "overlay/click_through.h"
 #include "overlay/flicker.h"
-#include "overlay/overlay_controls.h"
 
 namespace spotwise {
 

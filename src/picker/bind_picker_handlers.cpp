@@ -1,22 +1,27 @@
 #include "app/app.h"
+#include "layouts/main_window_controls.h"
+#include "layouts/picker_window_controls.h"
 #include "picker/picker.h"
-#include "picker/picker_controls.h"
 #include "picker/picker_routines.h"
 
 namespace spotwise {
 
-using namespace picker;
-
 namespace {
 
-// The eight arrow buttons and the nudge kind each one runs.
+// The eight arrow buttons and the nudge each one makes.
 struct NudgeButton {
     const char* name;
-    int kind;
+    Nudge nudge;
 };
 constexpr NudgeButton kNudgeButtons[] = {
-    {"按钮3", 1}, {"按钮4", 2}, {"按钮5", 3},  {"按钮6", 4},
-    {"按钮7", 5}, {"按钮8", 6}, {"按钮10", 7}, {"按钮9", 8},
+    {picker_window::leftButton, Nudge::Left},
+    {picker_window::rightButton, Nudge::Right},
+    {picker_window::upButton, Nudge::Up},
+    {picker_window::downButton, Nudge::Down},
+    {picker_window::tallerButton, Nudge::Taller},
+    {picker_window::widerButton, Nudge::Wider},
+    {picker_window::lessTallButton, Nudge::LessTall},
+    {picker_window::narrowerButton, Nudge::Narrower},
 };
 
 using VoidHandler = std::function<void(const Event&)>;
@@ -31,15 +36,17 @@ void bindPickerHandlers(App& app) {
     };
     const WindowId kPicker = WindowId::Picker;
 
-    bind(WindowId::Main, "按钮1", EventKind::Clicked, [&app](const Event&) { openPicker(app, 1); });
-    bind(WindowId::Main, "按钮3", EventKind::Clicked, [&app](const Event&) { openPicker(app, 2); });
+    bind(WindowId::Main, main_window::pickPicture1Button, EventKind::Clicked,
+         [&app](const Event&) { openPicker(app, PickTarget::Picture1); });
+    bind(WindowId::Main, main_window::pickPicture2Button, EventKind::Clicked,
+         [&app](const Event&) { openPicker(app, PickTarget::Picture2); });
 
     bind(kPicker, "", EventKind::Created, [&app](const Event&) { onPickerCreated(app); });
     bind(kPicker, "", EventKind::Destroying, [&app](const Event&) { onPickerDestroyed(app); });
     events.bind(kPicker, "", EventKind::KeyPressed,
                 EventTable::Handler([&app](const Event& e) { return onPickerKeyPressed(app, e); }));
 
-    const std::string canvasName = canvas().control;
+    const std::string canvasName = picker_window::canvas;
     bind(kPicker, canvasName, EventKind::LeftPressed,
          [&app](const Event& e) { onCanvasLeftPressed(app, e.x, e.y); });
     bind(kPicker, canvasName, EventKind::MouseMoved,
@@ -50,17 +57,19 @@ void bindPickerHandlers(App& app) {
          [&app](const Event&) { onCanvasRightReleased(app); });
 
     for (const NudgeButton& button : kNudgeButtons) {
-        const int kind = button.kind;
+        const Nudge nudge = button.nudge;
         bind(kPicker, button.name, EventKind::Clicked,
-             [&app, kind](const Event&) { nudgeSelection(app, kind); });
+             [&app, nudge](const Event&) { nudgeSelection(app, nudge); });
     }
 
-    bind(kPicker, kConfirmButton, EventKind::Clicked,
+    bind(kPicker, picker_window::confirmButton, EventKind::Clicked,
          [&app](const Event&) { confirmSelection(app); });
-    bind(kPicker, kMenuConfirm, EventKind::MenuChosen,
+    bind(kPicker, picker_window::menuConfirm, EventKind::MenuChosen,
          [&app](const Event&) { confirmSelection(app); });
-    bind(kPicker, kExitButton, EventKind::Clicked, [&app](const Event&) { closePicker(app); });
-    bind(kPicker, kMenuExit, EventKind::MenuChosen, [&app](const Event&) { closePicker(app); });
+    bind(kPicker, picker_window::exitButton, EventKind::Clicked,
+         [&app](const Event&) { closePicker(app); });
+    bind(kPicker, picker_window::menuExit, EventKind::MenuChosen,
+         [&app](const Event&) { closePicker(app); });
 }
 
 }  // namespace spotwise

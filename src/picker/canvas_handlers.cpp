@@ -1,11 +1,9 @@
 #include "app/app.h"
-#include "picker/picker_controls.h"
+#include "layouts/picker_window_controls.h"
 #include "picker/picker_routines.h"
 #include "picker/selection_rect.h"
 
 namespace spotwise {
-
-using namespace picker;
 
 void onCanvasLeftPressed(App& app, int x, int y) {
     app.state.dragging = true;
@@ -16,11 +14,11 @@ void onCanvasMouseMoved(App& app, int x, int y) {
     AppState& state = app.state;
     if (!state.dragging) return;
     Windowing& win = app.win();
-    win.setVisible(arrowPanel(), false);
+    win.setVisible(kArrowPanel, false);
     // Clearing shows the dimmed snapshot again, erasing the last outline and brightened area.
     // Nothing is captured while dragging; that waits for the release.
-    win.canvasClear(canvas());
-    win.canvasDrawRectangle(canvas(), state.pressPoint.x, state.pressPoint.y, x, y);
+    win.canvasClear(kPickerCanvas);
+    win.canvasDrawRectangle(kPickerCanvas, state.pressPoint.x, state.pressPoint.y, x, y);
     state.pickerSelection = normaliseSelection(state.pressPoint, x, y);
 }
 
@@ -35,7 +33,7 @@ void onCanvasLeftReleased(App& app, int x, int y) {
 }
 
 void onCanvasRightReleased(App& app) {
-    app.win().popupMenu(WindowId::Picker, kHolderMenu);
+    app.win().popupMenu(WindowId::Picker, picker_window::holderMenu);
 }
 
 }  // namespace spotwise

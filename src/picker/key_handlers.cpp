@@ -1,13 +1,11 @@
 #include "app/app.h"
 #include "finder/finder.h"
-#include "picker/picker_controls.h"
+#include "layouts/picker_window_controls.h"
 #include "picker/picker_keys.h"
 #include "picker/picker_routines.h"
 #include "picker/snap_order.h"
 
 namespace spotwise {
-
-using namespace picker;
 
 namespace {
 
@@ -41,7 +39,7 @@ void snapSelection(App& app, bool forwards) {
 bool onPickerKeyPressed(App& app, const Event& e) {
     AppState& state = app.state;
     // A selection is there to act on once its panel shows: after a drag, a nudge or a snap.
-    const bool selectionShown = app.win().isVisible(arrowPanel()) && !state.dragging;
+    const bool selectionShown = app.win().isVisible(kArrowPanel) && !state.dragging;
     switch (pickerKeyAction(e.keyCode, e.modifiers)) {
         case PickerKeyAction::None:
             return true;

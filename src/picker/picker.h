@@ -2,6 +2,8 @@
 // picture lies.
 #pragma once
 
+#include "app/pick_target.h"
+
 namespace spotwise {
 
 struct App;
@@ -9,7 +11,7 @@ struct App;
 // Binds the picker's handlers, and the main window's 按钮1 / 按钮3 that open it.
 void bindPickerHandlers(App& app);
 
-// target 1 or 2; does nothing while comparison runs.
-void openPicker(App& app, int target);
+// Does nothing while comparison runs.
+void openPicker(App& app, PickTarget target);
 
 }  // namespace spotwise

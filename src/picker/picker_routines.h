@@ -1,6 +1,7 @@
 // The picker's handlers and routines, shared between its source files.
 #pragma once
 
+#include "picker/selection_rect.h"
 #include "platform/platform.h"
 
 namespace spotwise {
@@ -17,8 +18,7 @@ void onCanvasLeftReleased(App& app, int x, int y);
 void onCanvasRightReleased(App& app);
 
 void showSelection(App& app);
-// kind 1 to 8, as bound to the eight arrow buttons.
-void nudgeSelection(App& app, int kind);
+void nudgeSelection(App& app, Nudge nudge);
 
 bool onPickerKeyPressed(App& app, const Event& event);
 

@@ -1,17 +1,16 @@
 #include "app/app.h"
+#include "layouts/main_window_controls.h"
+#include "layouts/picker_window_controls.h"
 #include "picker/brightness.h"
 #include "picker/picker.h"
-#include "picker/picker_controls.h"
 #include "picker/picker_routines.h"
 
 namespace spotwise {
 
-using namespace picker;
-
-void openPicker(App& app, int target) {
+void openPicker(App& app, PickTarget target) {
     Windowing& win = app.win();
     if (win.isWindowCreated(WindowId::Overlay)) return;
-    win.setVisible(mainWindow(), false);
+    win.setVisible(kMainWindow, false);
     app.state.pickTarget = target;
     // Modal: returns only after the picker has been destroyed, and onPickerDestroyed has shown
     // the main window again by then.
@@ -22,8 +21,8 @@ void onPickerCreated(App& app) {
     Windowing& win = app.win();
     AppState& state = app.state;
     const Size screen = app.platform.screen.screenSize();
-    win.moveControl(pickerWindow(), 0, 0, screen.width, screen.height);
-    win.moveControl(canvas(), 0, 0, screen.width, screen.height);
+    win.moveControl(kPickerWindow, 0, 0, screen.width, screen.height);
+    win.moveControl(kPickerCanvas, 0, 0, screen.width, screen.height);
 
     // Lets the hidden main window and anything it covered repaint before the snapshot, so the
     // snapshot shows the desktop rather than the program.
@@ -38,7 +37,7 @@ void onPickerCreated(App& app) {
     state.snapTargets.clear();
     state.snapIndex = -1;
     state.dimmedSnapshot = shiftedBrightness(*state.pickerImage, state.pickerSnapshot, -50);
-    win.setCanvasBackground(canvas(), state.dimmedSnapshot);
+    win.setCanvasBackground(kPickerCanvas, state.dimmedSnapshot);
     state.dragging = false;
 }
 
@@ -48,7 +47,7 @@ void closePicker(App& app) {
 
 void onPickerDestroyed(App& app) {
     app.state.pickerSnapshot = Bytes{};
-    app.win().setVisible(mainWindow(), true);
+    app.win().setVisible(kMainWindow, true);
 }
 
 }  // namespace spotwise

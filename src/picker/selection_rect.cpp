@@ -21,37 +21,35 @@ ScreenRect normaliseSelection(Point pressPoint, int x, int y) {
     return r;
 }
 
-ScreenRect nudgedSelection(ScreenRect s, int kind) {
-    switch (kind) {
-        case 1:  // ← move left
+ScreenRect nudgedSelection(ScreenRect s, Nudge nudge) {
+    switch (nudge) {
+        case Nudge::Left:
             --s.left;
             --s.right;
             break;
-        case 2:  // → move right
+        case Nudge::Right:
             ++s.left;
             ++s.right;
             break;
-        case 3:  // ↑ move up
+        case Nudge::Up:
             --s.top;
             --s.bottom;
             break;
-        case 4:  // ↓ move down
+        case Nudge::Down:
             ++s.top;
             ++s.bottom;
             break;
-        case 5:  // 高↓ one pixel taller
+        case Nudge::Taller:
             ++s.bottom;
             break;
-        case 6:  // 宽→ one pixel wider
+        case Nudge::Wider:
             ++s.right;
             break;
-        case 7:  // 高↑ one pixel less tall
+        case Nudge::LessTall:
             --s.bottom;
             break;
-        case 8:  // 宽← one pixel narrower
+        case Nudge::Narrower:
             --s.right;
-            break;
-        default:
             break;
     }
     return s;

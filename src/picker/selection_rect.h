@@ -9,9 +9,21 @@ namespace spotwise {
 // point's column or row gives zero width or height.
 ScreenRect normaliseSelection(Point pressPoint, int x, int y);
 
-// One pixel of change for nudge kind 1 to 8; any other kind leaves the rectangle as it is.
+// The eight arrow buttons' one-pixel changes, with the numbers they have always had.
+enum class Nudge {
+    Left = 1,      // ← the whole selection
+    Right = 2,     // →
+    Up = 3,        // ↑
+    Down = 4,      // ↓
+    Taller = 5,    // 高↓ the bottom edge down
+    Wider = 6,     // 宽→ the right edge right
+    LessTall = 7,  // 高↑ the bottom edge up
+    Narrower = 8,  // 宽← the right edge left
+};
+
+// One pixel of change; a value outside the eight leaves the rectangle as it is.
 // Nothing is clamped: edges may leave the screen and width or height may reach zero or less.
-ScreenRect nudgedSelection(ScreenRect selection, int kind);
+ScreenRect nudgedSelection(ScreenRect selection, Nudge nudge);
 
 // The arrow panel's top-left corner: its right edge on the selection's last column, its top one
 // row below the row under the outline.

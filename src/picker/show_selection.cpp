@@ -1,18 +1,16 @@
 #include "app/app.h"
+#include "layouts/picker_window_controls.h"
 #include "picker/brightness.h"
-#include "picker/picker_controls.h"
 #include "picker/picker_routines.h"
 #include "picker/selection_rect.h"
 
 namespace spotwise {
 
-using namespace picker;
-
 void showSelection(App& app) {
     Windowing& win = app.win();
     const ScreenRect s = app.state.pickerSelection;
-    win.canvasClear(canvas());
-    win.canvasDrawRectangle(canvas(), s.left, s.top, s.right, s.bottom);
+    win.canvasClear(kPickerCanvas);
+    win.canvasDrawRectangle(kPickerCanvas, s.left, s.top, s.right, s.bottom);
 
     // The screen now shows the picker itself, so the capture holds the dimmed snapshot with the
     // outline just drawn; brightening it by the dimming's amount restores the desktop inside.
@@ -23,16 +21,16 @@ void showSelection(App& app) {
     if (!captured.empty() && app.state.pickerImage) {
         const Bytes shown = shiftedBrightness(*app.state.pickerImage, captured, +50);
         const auto picture = win.loadPicture(shown);
-        win.canvasDrawPicture(canvas(), picture.get(), s.left, s.top);
+        win.canvasDrawPicture(kPickerCanvas, picture.get(), s.left, s.top);
     }
 
-    const Point panel = arrowPanelPlace(s, win.controlWidth(arrowPanel()));
-    win.moveControl(arrowPanel(), panel.x, panel.y);
-    win.setVisible(arrowPanel(), true);
+    const Point panel = arrowPanelPlace(s, win.controlWidth(kArrowPanel));
+    win.moveControl(kArrowPanel, panel.x, panel.y);
+    win.setVisible(kArrowPanel, true);
 }
 
-void nudgeSelection(App& app, int kind) {
-    app.state.pickerSelection = nudgedSelection(app.state.pickerSelection, kind);
+void nudgeSelection(App& app, Nudge nudge) {
+    app.state.pickerSelection = nudgedSelection(app.state.pickerSelection, nudge);
     showSelection(app);
 }
 

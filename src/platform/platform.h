@@ -252,6 +252,18 @@ class Hotkeys {
     virtual void unregisterHotkey(NativeHandle owner, int id) = 0;
 };
 
+// Selectors of Files::specialFolder. Plain enums, so the values pass where the interface takes
+// the number.
+enum SpecialFolder : int { SystemFolder = 10, TemporaryFolder = 11 };
+
+// Bits of Files::setFileAttributes and Files::fileAttributes.
+enum FileAttribute : std::uint32_t {
+    ReadOnlyAttribute = 0x1,
+    HiddenAttribute = 0x2,
+    SystemAttribute = 0x4,
+    ArchiveAttribute = 0x20,
+};
+
 class Files {
   public:
     virtual ~Files() = default;
@@ -290,7 +302,16 @@ class Files {
                                 std::size_t limit = kFileReadLimit) const = 0;
 };
 
-// Picture codecs. Encoder numbers: 1 BMP (24-bit), 2 JPEG, 3 GIF, 4 TIFF, 5 PNG.
+// Encoder numbers of Codecs::transcodePicture.
+enum PictureEncoder : int {
+    BmpEncoder = 1,  // 24-bit
+    JpegEncoder = 2,
+    GifEncoder = 3,
+    TiffEncoder = 4,
+    PngEncoder = 5,
+};
+
+// Picture codecs, by the encoder numbers above.
 class Codecs {
   public:
     virtual ~Codecs() = default;

@@ -9,8 +9,6 @@ namespace spotwise {
 
 namespace {
 
-constexpr int kTemporaryFolder = 11;
-
 std::filesystem::path pathFromGbk(App& app, const std::string& gbk) {
     const std::string utf8 = app.platform.text.gbkToUtf8(gbk);
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
@@ -33,7 +31,7 @@ void installSkin(App& app, const std::string& skinName) {
         return;
     }
     Files& files = app.platform.files;
-    std::filesystem::path base = files.specialFolder(kTemporaryFolder);
+    std::filesystem::path base = files.specialFolder(TemporaryFolder);
     // Without a temporary folder the theme lives beside the program.
     if (base.empty()) base = files.programDirectory();
     const std::filesystem::path folder = base / "kavrel";

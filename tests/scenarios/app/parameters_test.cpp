@@ -85,7 +85,7 @@ TEST_F(Parameters, InvalidValuesShowTheMessageSaveNothingAndStayShared) {
     const std::string message = gbk("失败：未正确设置参数");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fake.setStatusText(mainRef("状态条1"), 0, "");
+        fake.setStatusText(mainRef(main_window::statusBar), 0, "");
         setBoxes(c.boxes[0], c.boxes[1], c.boxes[2], c.boxes[3], c.boxes[4], c.boxes[5]);
         applyParameters(app);
         EXPECT_EQ(statusPane(), message);
@@ -124,8 +124,8 @@ TEST_F(Parameters, AFailedSaveSaysSoAndKeepsTheFile) {
 
 TEST_F(Parameters, UpDownWithoutComparisonOnlyChangesTheBox) {
     setBoxes("300", "200", "100", "150", "500", "150");
-    ASSERT_TRUE(fake.upDown(mainRef("编辑框_x2"), 1));
-    EXPECT_EQ(text("编辑框_x2"), "501");
+    ASSERT_TRUE(fake.upDown(mainRef(main_window::x2Box), 1));
+    EXPECT_EQ(text(main_window::x2Box), "501");
     EXPECT_EQ(app.state.picture2Rect, ScreenRect{});
     EXPECT_TRUE(fake.fakeFiles().iniWrites().empty());
     EXPECT_EQ(statusTimer(), 300);
@@ -133,10 +133,10 @@ TEST_F(Parameters, UpDownWithoutComparisonOnlyChangesTheBox) {
 
 TEST_F(Parameters, UpDownDuringComparisonAppliesAndSavesAtOnce) {
     setBoxes("300", "200", "100", "150", "500", "150");
-    ASSERT_TRUE(fake.click(mainRef("按钮4")));
+    ASSERT_TRUE(fake.click(mainRef(main_window::startButton)));
     ASSERT_TRUE(fake.isWindowCreated(WindowId::Overlay));
     const std::size_t writesBefore = fake.fakeFiles().iniWrites().size();
-    ASSERT_TRUE(fake.upDown(mainRef("编辑框_x2"), 1));
+    ASSERT_TRUE(fake.upDown(mainRef(main_window::x2Box), 1));
     EXPECT_EQ(app.state.picture2Rect, (ScreenRect{501, 150, 801, 350}));
     const auto keys = savedKeys();
     ASSERT_EQ(keys.size(), writesBefore + 6);

@@ -27,7 +27,7 @@ TEST_F(Shutdown, ClosingEndsWithExitCodeZeroAfterReleasingTheHotkeys) {
 TEST_F(Shutdown, ClosingDuringComparisonTakesTheOverlayAlong) {
     start();
     setBoxes("300", "200", "100", "150", "500", "150");
-    fake.click(mainRef("按钮4"));
+    fake.click(mainRef(main_window::startButton));
     fake.advance(400);
     ASSERT_TRUE(fake.isVisible(windowRef(WindowId::Overlay)));
 
@@ -42,7 +42,7 @@ TEST_F(Shutdown, AfterRunProgramReturnsNoEventReachesTheGoneProgram) {
     // The fake's event loop returns at once, so the program's state is gone right away.
     EXPECT_EQ(runProgram(env.platform()), 0);
     EXPECT_TRUE(fake.isWindowCreated(WindowId::Main));
-    fake.click(mainRef("按钮4"));
+    fake.click(mainRef(main_window::startButton));
     fake.advance(1000);
     fake.closeBox(WindowId::Main);
     EXPECT_FALSE(fake.isWindowCreated(WindowId::Overlay));

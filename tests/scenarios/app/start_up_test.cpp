@@ -17,12 +17,12 @@ TEST_F(StartUp, FirstStartWithoutSettings) {
     EXPECT_EQ(place.left, (screen.width - 341) / 2);
     EXPECT_EQ(place.top, (screen.height - 175) / 2);
 
-    for (const char* box :
-         {"编辑框_k", "编辑框_g", "编辑框_X1", "编辑框_y1", "编辑框_x2", "编辑框_y2"})
+    for (const char* box : {main_window::widthBox, main_window::heightBox, main_window::x1Box,
+                            main_window::y1Box, main_window::x2Box, main_window::y2Box})
         EXPECT_EQ(text(box), "") << box;
     // The hotkey panel waits, hidden, exactly where the button panel lies.
-    EXPECT_EQ(fake.controlRect(mainRef("外形框1")).top, 88);
-    EXPECT_FALSE(fake.isVisible(mainRef("外形框1")));
+    EXPECT_EQ(fake.controlRect(mainRef(main_window::hotkeyPanel)).top, 88);
+    EXPECT_FALSE(fake.isVisible(mainRef(main_window::hotkeyPanel)));
 
     const auto& requests = env.fake().fakeFiles().attributeRequests();
     ASSERT_EQ(requests.size(), 1u);
@@ -61,7 +61,7 @@ TEST_F(StartUp, ShortStatusTextsStayUnderTheScroll) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""}, {"x", "x"}, {"xy", "xy"}, {"abc", "cab"}, {"abcd", "cdab"}};
     for (const auto& [before, after] : cases) {
-        fake.setStatusText(mainRef("状态条1"), 0, before);
+        fake.setStatusText(mainRef(main_window::statusBar), 0, before);
         fake.advance(300);
         EXPECT_EQ(statusPane(), after) << before;
     }
@@ -73,12 +73,12 @@ TEST_F(StartUp, CompleteSettingsFillTheBoxesButNotTheSharedValues) {
         gbk("[rirarevozur]\r\nx1=０１２\r\ny1=150\r\nx2=500\r\ny2=150\r\n"
             "gao=200\r\nkuan=300\r\n"));
     start();
-    EXPECT_EQ(text("编辑框_X1"), gbk("０１２"));
-    EXPECT_EQ(text("编辑框_y1"), "150");
-    EXPECT_EQ(text("编辑框_x2"), "500");
-    EXPECT_EQ(text("编辑框_y2"), "150");
-    EXPECT_EQ(text("编辑框_g"), "200");
-    EXPECT_EQ(text("编辑框_k"), "300");
+    EXPECT_EQ(text(main_window::x1Box), gbk("０１２"));
+    EXPECT_EQ(text(main_window::y1Box), "150");
+    EXPECT_EQ(text(main_window::x2Box), "500");
+    EXPECT_EQ(text(main_window::y2Box), "150");
+    EXPECT_EQ(text(main_window::heightBox), "200");
+    EXPECT_EQ(text(main_window::widthBox), "300");
     EXPECT_EQ(app.state.pictureWidth, 0);
     EXPECT_EQ(app.state.picture2Rect, ScreenRect{});
     EXPECT_EQ(statusTimer(), 300);
@@ -105,7 +105,7 @@ TEST_F(StartUp, ASettingsFileEndsUpExactlyHidden) {
     ASSERT_TRUE(env.platform().files.setFileAttributes(env.iniPath(), 1 | 0x20));
     start();
     EXPECT_EQ(env.platform().files.fileAttributes(env.iniPath()), 2u);
-    EXPECT_EQ(text("编辑框_k"), "300");
+    EXPECT_EQ(text(main_window::widthBox), "300");
 }
 
 }  // namespace

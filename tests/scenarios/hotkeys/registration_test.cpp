@@ -25,10 +25,10 @@ TEST_F(Hotkeys, WithoutSettingsTheHotkeysAreF1AndF2) {
     EXPECT_EQ(app.state.startHotkeyId, 33001);
     EXPECT_EQ(app.state.stopHotkeyId, 33002);
     expectRegistered({{0, 33001, 0, 112}, {0, 33002, 0, 113}});
-    EXPECT_EQ(text("编辑框1"), "F1");
-    EXPECT_EQ(text("编辑框2"), "F2");
-    EXPECT_EQ(text("按钮4"), gbk("开 [F1]"));
-    EXPECT_EQ(text("按钮5"), gbk("关 [F2]"));
+    EXPECT_EQ(text(main_window::startChordBox), "F1");
+    EXPECT_EQ(text(main_window::stopChordBox), "F2");
+    EXPECT_EQ(text(main_window::startButton), gbk("开 [F1]"));
+    EXPECT_EQ(text(main_window::stopButton), gbk("关 [F2]"));
 }
 
 TEST_F(Hotkeys, StoredChordsAreMappedToSystemFlags) {
@@ -38,8 +38,8 @@ TEST_F(Hotkeys, StoredChordsAreMappedToSystemFlags) {
     expectRegistered({{0, 33001, 6, 65}, {0, 33002, 8, 0}});
     EXPECT_EQ(app.state.startChord, (HotkeyChord{65, 3, "Ctrl+Shift+A"}));
     EXPECT_EQ(app.state.stopChord, (HotkeyChord{0, 8, ""}));
-    EXPECT_EQ(text("按钮4"), gbk("开 [Ctrl+Shift+A]"));
-    EXPECT_EQ(text("按钮5"), gbk("关 []"));
+    EXPECT_EQ(text(main_window::startButton), gbk("开 [Ctrl+Shift+A]"));
+    EXPECT_EQ(text(main_window::stopButton), gbk("关 []"));
 }
 
 TEST_F(Hotkeys, StartAndStopHotkeysRunComparison) {
@@ -63,8 +63,8 @@ TEST_F(Hotkeys, UnknownIdsDoNothing) {
         e.param1 = id;
         app.events.handleEvent(e);
     };
-    raise(EventKind::Feedback, "标签4", 12345);
-    raise(EventKind::Feedback, "标签4", 0);
+    raise(EventKind::Feedback, main_window::picture1Label, 12345);
+    raise(EventKind::Feedback, main_window::picture1Label, 0);
     raise(EventKind::HotkeyPressed, "", 33000);
     raise(EventKind::HotkeyPressed, "", 33003);  // not handed out yet
     EXPECT_FALSE(fake.isWindowCreated(WindowId::Overlay));
@@ -77,13 +77,13 @@ TEST_F(Hotkeys, ARefusedChordGetsIdZeroButIsStillShown) {
     start();
     EXPECT_EQ(app.state.startHotkeyId, 0);
     EXPECT_EQ(app.state.stopHotkeyId, 33002);
-    EXPECT_EQ(text("按钮4"), gbk("开 [F1]"));
+    EXPECT_EQ(text(main_window::startButton), gbk("开 [F1]"));
     // Nothing registered under a refused chord reacts to it.
     EXPECT_FALSE(fake.pressHotkey(0, 112));
 
     // The refused registration used its id: one edit cycle gives 33003 and 33004.
-    fake.click(mainRef("标签10"));
-    fake.click(mainRef("标签3"));
+    fake.click(mainRef(main_window::editHotkeysLabel));
+    fake.click(mainRef(main_window::finishHotkeysLabel));
     EXPECT_EQ(app.state.startHotkeyId, 0);
     EXPECT_EQ(app.state.stopHotkeyId, 33004);
     expectRegistered({{0, 33004, 0, 113}});
@@ -94,7 +94,7 @@ TEST_F(Hotkeys, EqualChordsOnlyStart) {
     start();
     EXPECT_EQ(app.state.startHotkeyId, 33001);
     EXPECT_EQ(app.state.stopHotkeyId, 0);
-    EXPECT_EQ(text("按钮5"), gbk("关 [F1]"));
+    EXPECT_EQ(text(main_window::stopButton), gbk("关 [F1]"));
     fake.pressHotkey(0, 112);
     EXPECT_TRUE(fake.isWindowCreated(WindowId::Overlay));
     fake.pressHotkey(0, 112);

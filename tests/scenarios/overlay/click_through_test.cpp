@@ -6,7 +6,7 @@ namespace {
 using ClickThrough = Comparison;
 
 TEST_F(ClickThrough, ClickOnTheShownOverlayReachesTheGame30MsLater) {
-    fake.click(mainRef("按钮4"));
+    fake.click(mainRef(main_window::startButton));
     fake.advance(400);
     ASSERT_TRUE(overlayShown());
     // (100, 100) in the picture box is screen point (200, 250).
@@ -24,7 +24,7 @@ TEST_F(ClickThrough, ClickOnTheShownOverlayReachesTheGame30MsLater) {
 }
 
 TEST_F(ClickThrough, TheClickGoesWhereTheCursorIsAfterTheFirstWait) {
-    fake.click(mainRef("按钮4"));
+    fake.click(mainRef(main_window::startButton));
     fake.advance(400);
     fake.post(10, [this] { fake.setCursor(300, 300); });
     fake.mouseRelease(kPictureBox, 100, 100);
@@ -33,7 +33,7 @@ TEST_F(ClickThrough, TheClickGoesWhereTheCursorIsAfterTheFirstWait) {
 }
 
 TEST_F(ClickThrough, ATickInTheFirstWaitShowsTheOverlayAndTheClickComesBackNested) {
-    fake.click(mainRef("按钮4"));
+    fake.click(mainRef(main_window::startButton));
     fake.advance(780);  // shown since 400, the next tick is due at 800
     ASSERT_TRUE(overlayShown());
     fake.mouseRelease(kPictureBox, 100, 100);

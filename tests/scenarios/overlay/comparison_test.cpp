@@ -6,7 +6,7 @@ namespace spotwise {
 namespace {
 
 TEST_F(Comparison, OverlayAlternatesWithFreshCapturesOfPictureTwo) {
-    ASSERT_TRUE(fake.click(mainRef("按钮4")));
+    ASSERT_TRUE(fake.click(mainRef(main_window::startButton)));
     EXPECT_EQ(statusPane(), gbk("正在运行中..."));
     ASSERT_TRUE(fake.isWindowCreated(WindowId::Overlay));
     EXPECT_FALSE(overlayShown());
@@ -38,7 +38,7 @@ TEST_F(Comparison, OverlayAlternatesWithFreshCapturesOfPictureTwo) {
 
 TEST_F(Comparison, CaptureOverlappingPictureOneNeverShowsTheOverlay) {
     setBoxes("300", "200", "100", "150", "250", "150");
-    fake.click(mainRef("按钮4"));
+    fake.click(mainRef(main_window::startButton));
     fake.advance(400);
     paintScreen(7);
     fake.advance(800);  // hidden, then shown again with a capture taken while hidden
@@ -49,10 +49,10 @@ TEST_F(Comparison, CaptureOverlappingPictureOneNeverShowsTheOverlay) {
 }
 
 TEST_F(Comparison, StartingTwiceKeepsOneOverlayAndReappliesTheParameters) {
-    fake.click(mainRef("按钮4"));
+    fake.click(mainRef(main_window::startButton));
     fake.advance(400);
-    fake.setStatusText(mainRef("状态条1"), 0, "");
-    fake.click(mainRef("按钮4"));
+    fake.setStatusText(mainRef(main_window::statusBar), 0, "");
+    fake.click(mainRef(main_window::startButton));
     EXPECT_TRUE(fake.isWindowCreated(WindowId::Overlay));
     EXPECT_EQ(statusPane(), gbk("正在运行中..."));
     EXPECT_EQ(fake.fakeFiles().iniWrites().size(), 12u);
@@ -63,9 +63,9 @@ TEST_F(Comparison, StartingTwiceKeepsOneOverlayAndReappliesTheParameters) {
 }
 
 TEST_F(Comparison, StoppingRemovesTheOverlayAndTheScroll) {
-    fake.click(mainRef("按钮4"));
+    fake.click(mainRef(main_window::startButton));
     fake.advance(400);
-    ASSERT_TRUE(fake.click(mainRef("按钮5")));
+    ASSERT_TRUE(fake.click(mainRef(main_window::stopButton)));
     EXPECT_FALSE(fake.isWindowCreated(WindowId::Overlay));
     EXPECT_EQ(statusPane(), gbk("运行完毕..."));
     EXPECT_EQ(statusTimer(), 0);
@@ -75,14 +75,14 @@ TEST_F(Comparison, StoppingRemovesTheOverlayAndTheScroll) {
 
 TEST_F(Comparison, StoppingWhileOffDoesNothing) {
     const std::string pane = statusPane();
-    ASSERT_TRUE(fake.click(mainRef("按钮5")));
+    ASSERT_TRUE(fake.click(mainRef(main_window::stopButton)));
     EXPECT_EQ(statusPane(), pane);
     EXPECT_EQ(statusTimer(), 300);
 }
 
 TEST_F(Comparison, InvalidParametersStillStart) {
     setBoxes("", "", "", "", "", "");
-    fake.click(mainRef("按钮4"));
+    fake.click(mainRef(main_window::startButton));
     EXPECT_EQ(statusPane(), gbk("正在运行中..."));
     EXPECT_TRUE(fake.fakeFiles().iniWrites().empty());
     fake.advance(400);
@@ -106,7 +106,7 @@ TEST_F(Comparison, PictureTwoOffScreenIsClipped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x2);
         setBoxes("300", "200", "100", "150", c.x2, c.y2);
-        fake.click(mainRef("按钮4"));
+        fake.click(mainRef(main_window::startButton));
         fake.advance(400);
         ASSERT_TRUE(overlayShown());
         // The overlay keeps the pictures' size; the capture is what lies on the screen.
@@ -117,14 +117,14 @@ TEST_F(Comparison, PictureTwoOffScreenIsClipped) {
         if (c.width > 0) {
             EXPECT_EQ(picturePixel(picture, 0, 0), screenPixel(std::atoi(c.x2), std::atoi(c.y2)));
         }
-        fake.click(mainRef("按钮5"));
+        fake.click(mainRef(main_window::stopButton));
     }
 }
 
 TEST_F(Comparison, ParameterChangeTakesEffectAtTheNextShowing) {
-    fake.click(mainRef("按钮4"));
+    fake.click(mainRef(main_window::startButton));
     fake.advance(400);
-    ASSERT_TRUE(fake.upDown(mainRef("编辑框_x2"), 1));
+    ASSERT_TRUE(fake.upDown(mainRef(main_window::x2Box), 1));
     EXPECT_EQ(picturePixel(overlayPicture(), 0, 0), screenPixel(500, 150));
     EXPECT_EQ(fake.fakeFiles().iniWrites()[8].key, "x2");
     EXPECT_EQ(fake.fakeFiles().iniWrites()[8].value, "501");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "layouts/overlay_window_controls.h"
 #include "platform/picture_bytes.h"
 #include "scenarios/running_program.h"
 
@@ -52,7 +53,7 @@ class Comparison : public RunningProgram {
     Bytes overlayPicture() const { return fake.picture(kPictureBox); }
 
     const ControlRef kOverlay = windowRef(WindowId::Overlay);
-    const ControlRef kPictureBox{WindowId::Overlay, "图片框1"};
+    const ControlRef kPictureBox{WindowId::Overlay, overlay_window::pictureBox};
 };
 
 }  // namespace spotwise

@@ -39,15 +39,15 @@ TEST_F(Display, SelectionShowsUndimmedInsideAGreyOutlineWithThePanelBelow) {
         EXPECT_EQ(screen.at(299, 236), FakePlatform::kPanelColour);
         EXPECT_EQ(screen.at(124, 201), dimmed(desktop(124, 201)));
         EXPECT_EQ(screen.at(200, 200), dimmed(desktop(200, 200)));  // the row under the outline
-        clickButton("按钮2");
+        clickButton(picker_window::exitButton);
     });
 }
 
 TEST_F(Display, PastTheTopLeftEdgeTheClippedCaptureIsDrawnAtTheSelectionsCorner) {
     pick(1, [&] {
         drag({0, 0}, {40, 30});
-        clickButton("按钮3");  // ←
-        clickButton("按钮5");  // ↑
+        clickButton(picker_window::leftButton);  // ←
+        clickButton(picker_window::upButton);    // ↑
         ASSERT_EQ(state().pickerSelection, (ScreenRect{-1, -1, 39, 29}));
         EXPECT_EQ(pictureSize(state().pickerImage->toPictureBytes()), (Size{39, 29}));
 
@@ -60,14 +60,16 @@ TEST_F(Display, PastTheTopLeftEdgeTheClippedCaptureIsDrawnAtTheSelectionsCorner)
         EXPECT_EQ(shown.at(5, 27), kOutlineShown);
         EXPECT_EQ(shown.at(38, 5), kOutlineDrawn);  // the outline itself, not covered
         EXPECT_EQ(shown.at(39, 5), dimmed(desktop(39, 5)));
-        clickButton("按钮2");
+        clickButton(picker_window::exitButton);
     });
 }
 
 TEST_F(Display, PastTheBottomRightEdgeTheCaptureStopsAtTheEdge) {
     pick(1, [&] {
         drag({600, 440}, {639, 479});
-        for (const char* button : {"按钮8", "按钮8", "按钮7", "按钮7"}) clickButton(button);
+        for (const char* button : {picker_window::widerButton, picker_window::widerButton,
+                                   picker_window::tallerButton, picker_window::tallerButton})
+            clickButton(button);
         ASSERT_EQ(state().pickerSelection, (ScreenRect{600, 440, 641, 481}));
         EXPECT_EQ(pictureSize(state().pickerImage->toPictureBytes()), (Size{40, 40}));
 
@@ -76,16 +78,16 @@ TEST_F(Display, PastTheBottomRightEdgeTheCaptureStopsAtTheEdge) {
         EXPECT_EQ(shown.at(620, 440), kOutlineShown);
         EXPECT_EQ(shown.at(600, 460), kOutlineShown);
         EXPECT_EQ(shown.at(599, 460), dimmed(desktop(599, 460)));
-        clickButton("按钮2");
+        clickButton(picker_window::exitButton);
     });
 }
 
 TEST_F(Display, EmptySelectionShowsTheDimmedSnapshotInsideItsOutline) {
     pick(1, [&] {
         drag({100, 50}, {102, 200});
-        clickButton("按钮9");
+        clickButton(picker_window::narrowerButton);
         const Bytes heldBefore = state().pickerImage->toPictureBytes();
-        clickButton("按钮9");  // 宽←: width 0
+        clickButton(picker_window::narrowerButton);  // 宽←: width 0
         ASSERT_EQ(state().pickerSelection, (ScreenRect{100, 50, 100, 200}));
 
         // Nothing is drawn over the snapshot: only the outline's two columns 99 and 100 differ.
@@ -103,10 +105,10 @@ TEST_F(Display, EmptySelectionShowsTheDimmedSnapshotInsideItsOutline) {
         EXPECT_EQ(fake().controlRect(panel()).top, 201);
 
         state().pickerSelection = {100, 50, 100, 50};
-        clickButton("按钮10");  // 高↑: a negative height
+        clickButton(picker_window::lessTallButton);  // 高↑: a negative height
         EXPECT_EQ(state().pickerSelection, (ScreenRect{100, 50, 100, 49}));
         EXPECT_EQ(canvasPixels().at(150, 100), dimmed(desktop(150, 100)));
-        clickButton("按钮1");
+        clickButton(picker_window::confirmButton);
     });
     EXPECT_EQ(boxes(), (std::vector<std::string>{"0", "-1", "100", "50", "", ""}));
 }

@@ -7,14 +7,14 @@ namespace {
 using Opening = PickerScenario;
 
 TEST_F(Opening, IsRefusedWhileComparisonRuns) {
-    ASSERT_TRUE(fake().click(mainControl("按钮4")));
+    ASSERT_TRUE(fake().click(mainControl(main_window::startButton)));
     ASSERT_TRUE(fake().isWindowCreated(WindowId::Overlay));
-    for (const char* button : {"按钮1", "按钮3"}) {
+    for (const char* button : {main_window::pickPicture1Button, main_window::pickPicture2Button}) {
         // No modal script is queued: a picker that opened would stay open and fail the test.
         EXPECT_TRUE(fake().click(mainControl(button)));
         EXPECT_FALSE(fake().isWindowCreated(WindowId::Picker));
         EXPECT_TRUE(fake().isVisible(windowRef(WindowId::Main)));
-        EXPECT_EQ(state().pickTarget, 0);
+        EXPECT_EQ(state().pickTarget, PickTarget::None);
     }
 }
 
@@ -22,7 +22,7 @@ TEST_F(Opening, CoversTheScreenWithTheDimmedSnapshotAndOkAtOnceStoresZeros) {
     const std::int64_t openedAt = fake().now();
     pick(1, [&] {
         EXPECT_FALSE(fake().isVisible(windowRef(WindowId::Main)));
-        EXPECT_EQ(state().pickTarget, 1);
+        EXPECT_EQ(state().pickTarget, PickTarget::Picture1);
         EXPECT_GE(fake().now() - openedAt, 100);
         const ScreenRect whole{0, 0, kScreenWidth, kScreenHeight};
         EXPECT_EQ(fake().controlRect(windowRef(WindowId::Picker)), whole);
@@ -38,23 +38,23 @@ TEST_F(Opening, CoversTheScreenWithTheDimmedSnapshotAndOkAtOnceStoresZeros) {
         // The arrow panel is hidden, so the popup menu is the only way to OK.
         fake().rightRelease(canvas(), 200, 150);
         ASSERT_TRUE(fake().openPopupMenu());
-        EXPECT_EQ(fake().openPopupMenu()->menu, "菜单1");
+        EXPECT_EQ(fake().openPopupMenu()->menu, picker_window::holderMenu);
         EXPECT_EQ(fake().openPopupMenu()->at, (Point{203, 153}));
-        ASSERT_TRUE(fake().chooseMenuItem("菜单_确定"));
+        ASSERT_TRUE(fake().chooseMenuItem(picker_window::menuConfirm));
     });
     EXPECT_TRUE(fake().isVisible(windowRef(WindowId::Main)));
     EXPECT_EQ(boxes(), (std::vector<std::string>{"0", "0", "0", "0", "", ""}));
     EXPECT_EQ(state().picture1Rect, ScreenRect{});
     EXPECT_EQ(state().pictureWidth, 0);
     EXPECT_EQ(state().pictureHeight, 0);
-    EXPECT_EQ(fake().timerPeriod(mainControl("时钟1")), 0);
+    EXPECT_EQ(fake().timerPeriod(mainControl(main_window::statusTimer)), 0);
 }
 
 TEST_F(Opening, EveryWayOutStoresNothingAndShowsTheMainWindow) {
     const std::vector<std::function<void()>> ways = {
         [this] { EXPECT_TRUE(fake().pressEsc(WindowId::Picker)); },
-        [this] { clickButton("按钮2"); },
-        [this] { chooseFromPopup("菜单_退出"); },
+        [this] { clickButton(picker_window::exitButton); },
+        [this] { chooseFromPopup(picker_window::menuExit); },
     };
     for (std::size_t i = 0; i < ways.size(); ++i) {
         SCOPED_TRACE(i);
@@ -67,7 +67,7 @@ TEST_F(Opening, EveryWayOutStoresNothingAndShowsTheMainWindow) {
         EXPECT_EQ(state().picture2Rect, ScreenRect{});
         EXPECT_EQ(state().pictureWidth, 0);
         EXPECT_EQ(state().pictureHeight, 0);
-        EXPECT_EQ(fake().timerPeriod(mainControl("时钟1")), 300);
+        EXPECT_EQ(fake().timerPeriod(mainControl(main_window::statusTimer)), 300);
         // The selection itself is kept for the next opening.
         EXPECT_EQ(state().pickerSelection, (ScreenRect{100 + static_cast<int>(i), 50, 300, 200}));
     }
@@ -79,7 +79,7 @@ TEST_F(Opening, ALaterOpeningStartsCleanOnAFreshSnapshotAndKeepsTheSelection) {
         drag({100, 50}, {300, 200});
         fake().mousePress(canvas(), 10, 10);
         fake().mouseMove(canvas(), 20, 20);
-        chooseFromPopup("菜单_退出");
+        chooseFromPopup(picker_window::menuExit);
     });
     ASSERT_EQ(state().pickerSelection, (ScreenRect{10, 10, 20, 20}));
     ASSERT_TRUE(state().dragging);
@@ -96,7 +96,7 @@ TEST_F(Opening, ALaterOpeningStartsCleanOnAFreshSnapshotAndKeepsTheSelection) {
             for (int x = 0; x < kScreenWidth; x += 3)
                 ASSERT_EQ(shown.at(x, y), dimmed(otherDesktop(x, y))) << x << "," << y;
         EXPECT_EQ(state().pickerSelection, (ScreenRect{10, 10, 20, 20}));
-        chooseFromPopup("菜单_确定");
+        chooseFromPopup(picker_window::menuConfirm);
     });
     EXPECT_EQ(state().picture2Rect, (ScreenRect{10, 10, 20, 20}));
     EXPECT_EQ(boxes(), (std::vector<std::string>{"10", "10", "", "", "10", "10"}));
@@ -104,7 +104,7 @@ TEST_F(Opening, ALaterOpeningStartsCleanOnAFreshSnapshotAndKeepsTheSelection) {
 
 TEST_F(Opening, ProgramEndingDuringTheSetUpWaitLeavesTheReleasedStateAlone) {
     fake().post(50, [this] { fake().endProgram(0); });
-    EXPECT_TRUE(fake().click(mainControl("按钮1")));
+    EXPECT_TRUE(fake().click(mainControl(main_window::pickPicture1Button)));
     EXPECT_TRUE(fake().ended());
     EXPECT_EQ(fake().teardownRuns(), 1);
     EXPECT_FALSE(fake().isWindowCreated(WindowId::Picker));

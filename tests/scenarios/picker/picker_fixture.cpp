@@ -11,7 +11,8 @@ PickerScenario::PickerScenario() {
 
 void PickerScenario::pick(int target, std::function<void()> script) {
     fake().whenModal(WindowId::Picker, std::move(script));
-    ASSERT_TRUE(fake().click(mainControl(target == 1 ? "按钮1" : "按钮3")));
+    ASSERT_TRUE(fake().click(mainControl(target == 1 ? main_window::pickPicture1Button
+                                                     : main_window::pickPicture2Button)));
     EXPECT_FALSE(fake().isWindowCreated(WindowId::Picker));
 }
 
@@ -33,8 +34,8 @@ void PickerScenario::chooseFromPopup(const char* item, Point at) {
 
 std::vector<std::string> PickerScenario::boxes() {
     std::vector<std::string> texts;
-    for (const char* name :
-         {"编辑框_k", "编辑框_g", "编辑框_X1", "编辑框_y1", "编辑框_x2", "编辑框_y2"})
+    for (const char* name : {main_window::widthBox, main_window::heightBox, main_window::x1Box,
+                             main_window::y1Box, main_window::x2Box, main_window::y2Box})
         texts.push_back(env.utf8(fake().controlText(mainControl(name))));
     return texts;
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "layouts/main_window_controls.h"
+#include "layouts/picker_window_controls.h"
 #include "support/fake_environment.h"
 
 namespace spotwise {
@@ -53,8 +55,8 @@ class PickerScenario : public ::testing::Test {
     FakePlatform& fake() { return env.fake(); }
     AppState& state() { return app.state; }
 
-    static ControlRef canvas() { return {WindowId::Picker, "画板1"}; }
-    static ControlRef panel() { return {WindowId::Picker, "外形框1"}; }
+    static ControlRef canvas() { return {WindowId::Picker, picker_window::canvas}; }
+    static ControlRef panel() { return {WindowId::Picker, picker_window::arrowPanel}; }
     static ControlRef pickerControl(const char* name) { return {WindowId::Picker, name}; }
     static ControlRef mainControl(const char* name) { return {WindowId::Main, name}; }
 

@@ -16,11 +16,17 @@ TEST_F(Selection, WorkedDragEitherWayStoresSizeAndCornerInTheBoxOrder) {
         {1,
          {300, 200},
          {100, 50},
-         {{"编辑框_g", "150"}, {"编辑框_k", "200"}, {"编辑框_X1", "100"}, {"编辑框_y1", "50"}}},
+         {{main_window::heightBox, "150"},
+          {main_window::widthBox, "200"},
+          {main_window::x1Box, "100"},
+          {main_window::y1Box, "50"}}},
         {2,
          {100, 50},
          {300, 200},
-         {{"编辑框_g", "150"}, {"编辑框_k", "200"}, {"编辑框_x2", "100"}, {"编辑框_y2", "50"}}},
+         {{main_window::heightBox, "150"},
+          {main_window::widthBox, "200"},
+          {main_window::x2Box, "100"},
+          {main_window::y2Box, "50"}}},
     };
     const ScreenRect other{1, 2, 3, 4};
     for (const Case& c : cases) {
@@ -31,7 +37,7 @@ TEST_F(Selection, WorkedDragEitherWayStoresSizeAndCornerInTheBoxOrder) {
         pick(c.target, [&] {
             drag(c.from, c.to);
             EXPECT_EQ(state().pickerSelection, (ScreenRect{100, 50, 300, 200}));
-            clickButton("按钮1");
+            clickButton(picker_window::confirmButton);
         });
         fake().setEventSink(&app.events);
 
@@ -41,7 +47,7 @@ TEST_F(Selection, WorkedDragEitherWayStoresSizeAndCornerInTheBoxOrder) {
         EXPECT_EQ(c.target == 1 ? state().picture1Rect : state().picture2Rect,
                   (ScreenRect{100, 50, 300, 200}));
         EXPECT_EQ(c.target == 1 ? state().picture2Rect : state().picture1Rect, other);
-        EXPECT_EQ(fake().timerPeriod(mainControl("时钟1")), 0);
+        EXPECT_EQ(fake().timerPeriod(mainControl(main_window::statusTimer)), 0);
         EXPECT_TRUE(fake().isVisible(windowRef(WindowId::Main)));
     }
 }
@@ -60,7 +66,7 @@ TEST_F(Selection, ReleaseOnThePressPointChangesNothing) {
         EXPECT_EQ(canvasPixels().pixels, before.pixels);
         EXPECT_TRUE(fake().isVisible(panel()));
         EXPECT_EQ(fake().controlRect(panel()), panelBefore);
-        clickButton("按钮2");
+        clickButton(picker_window::exitButton);
     });
 }
 
@@ -79,7 +85,7 @@ TEST_F(Selection, DragEndingOnThePressColumnKeepsTheLastMove) {
         EXPECT_EQ(shown.at(100, 120), kOutlineDrawn);
         EXPECT_EQ(shown.at(101, 120), dimmed(desktop(101, 120)));
         EXPECT_EQ(shown.at(200, 50), dimmed(desktop(200, 50)));  // the earlier outline is gone
-        chooseFromPopup("菜单_确定");
+        chooseFromPopup(picker_window::menuConfirm);
     });
     EXPECT_EQ(boxes(), (std::vector<std::string>{"0", "170", "100", "50", "", ""}));
 }
@@ -87,14 +93,14 @@ TEST_F(Selection, DragEndingOnThePressColumnKeepsTheLastMove) {
 TEST_F(Selection, EachArrowButtonNudgesByOnePixelAndMovesThePanel) {
     const ScreenRect start{100, 50, 300, 200};
     const std::vector<std::pair<const char*, ScreenRect>> nudges = {
-        {"按钮3", {99, 50, 299, 200}},    // ←
-        {"按钮4", {101, 50, 301, 200}},   // →
-        {"按钮5", {100, 49, 300, 199}},   // ↑
-        {"按钮6", {100, 51, 300, 201}},   // ↓
-        {"按钮7", {100, 50, 300, 201}},   // 高↓
-        {"按钮8", {100, 50, 301, 200}},   // 宽→
-        {"按钮10", {100, 50, 300, 199}},  // 高↑
-        {"按钮9", {100, 50, 299, 200}},   // 宽←
+        {picker_window::leftButton, {99, 50, 299, 200}},       // ←
+        {picker_window::rightButton, {101, 50, 301, 200}},     // →
+        {picker_window::upButton, {100, 49, 300, 199}},        // ↑
+        {picker_window::downButton, {100, 51, 300, 201}},      // ↓
+        {picker_window::tallerButton, {100, 50, 300, 201}},    // 高↓
+        {picker_window::widerButton, {100, 50, 301, 200}},     // 宽→
+        {picker_window::lessTallButton, {100, 50, 300, 199}},  // 高↑
+        {picker_window::narrowerButton, {100, 50, 299, 200}},  // 宽←
     };
     pick(1, [&] {
         drag({100, 50}, {300, 200});
@@ -108,18 +114,18 @@ TEST_F(Selection, EachArrowButtonNudgesByOnePixelAndMovesThePanel) {
             EXPECT_EQ(placed.left, expected.right - 175);
             EXPECT_EQ(placed.top, expected.bottom + 1);
         }
-        clickButton("按钮2");
+        clickButton(picker_window::exitButton);
     });
 }
 
 TEST_F(Selection, WorkedNudgesThenOk) {
     pick(2, [&] {
         drag({100, 50}, {300, 200});
-        clickButton("按钮8");
-        clickButton("按钮8");
-        clickButton("按钮10");
+        clickButton(picker_window::widerButton);
+        clickButton(picker_window::widerButton);
+        clickButton(picker_window::lessTallButton);
         EXPECT_EQ(state().pickerSelection, (ScreenRect{100, 50, 302, 199}));
-        clickButton("按钮1");
+        clickButton(picker_window::confirmButton);
     });
     EXPECT_EQ(state().pictureWidth, 202);
     EXPECT_EQ(state().pictureHeight, 149);

@@ -11,17 +11,26 @@ TEST_F(MainWindowTooltips, ElevenToolsInTableOrder) {
     EXPECT_EQ(tips.toolCount(), 11);
     std::vector<NativeHandle> tools;
     EXPECT_EQ(tips.listTools(tools), 11);
-    const char* controls[] = {"编辑框_k",  "编辑框_g",  "编辑框_X1", "编辑框_y1",
-                              "编辑框_x2", "编辑框_y2", "按钮1",     "按钮3",
-                              "按钮4",     "按钮5",     "标签10"};
+    const char* controls[] = {main_window::widthBox,
+                              main_window::heightBox,
+                              main_window::x1Box,
+                              main_window::y1Box,
+                              main_window::x2Box,
+                              main_window::y2Box,
+                              main_window::pickPicture1Button,
+                              main_window::pickPicture2Button,
+                              main_window::startButton,
+                              main_window::stopButton,
+                              main_window::editHotkeysLabel};
     std::vector<NativeHandle> expected;
     for (const char* c : controls) expected.push_back(handle(c));
     EXPECT_EQ(tools, expected);
 
-    EXPECT_EQ(fake.hoverTip(handle("标签10")), gbk("单击设置开始和关闭的快捷键[全局热键]"));
-    EXPECT_EQ(fake.hoverTip(handle("编辑框_X1")), gbk("图片①左上角横坐标：数值越小越靠左"));
-    EXPECT_EQ(fake.hoverTip(handle("编辑框1")), "");
-    EXPECT_EQ(fake.hoverTip(handle("标签3")), "");
+    EXPECT_EQ(fake.hoverTip(handle(main_window::editHotkeysLabel)),
+              gbk("单击设置开始和关闭的快捷键[全局热键]"));
+    EXPECT_EQ(fake.hoverTip(handle(main_window::x1Box)), gbk("图片①左上角横坐标：数值越小越靠左"));
+    EXPECT_EQ(fake.hoverTip(handle(main_window::startChordBox)), "");
+    EXPECT_EQ(fake.hoverTip(handle(main_window::finishHotkeysLabel)), "");
 
     // The platform's own record size, and the bar classes initialised once.
     EXPECT_EQ(tips.toolInfo().cbSize, FakeTooltipControl::kRecordSize);

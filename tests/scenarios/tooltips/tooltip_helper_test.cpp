@@ -17,7 +17,7 @@ class TooltipHelperOnItsOwn : public RunningProgram {
 };
 
 TEST_F(TooltipHelperOnItsOwn, CreateOnceAndNoToolsBeforeIt) {
-    EXPECT_FALSE(helper.addTool(handle("按钮4"), "tip"));
+    EXPECT_FALSE(helper.addTool(handle(main_window::startButton), "tip"));
     EXPECT_EQ(helper.toolCount(), 0);
     EXPECT_TRUE(helper.create(std::nullopt, true));
     const NativeHandle window = helper.window();
@@ -32,20 +32,20 @@ TEST_F(TooltipHelperOnItsOwn, ToolsAreAddedChangedListedAndRemoved) {
     const auto* window = control().tooltipWindow(helper.window());
     EXPECT_EQ(window->maxWidth, -1);
 
-    ASSERT_TRUE(helper.addTool(handle("按钮4"), "start", true));
+    ASSERT_TRUE(helper.addTool(handle(main_window::startButton), "start", true));
     EXPECT_EQ(window->tools[0].flags, 18u);
-    EXPECT_EQ(helper.toolText(handle("按钮4")), "start");
-    EXPECT_EQ(helper.setToolText(handle("按钮4"), "go"), 0);
-    EXPECT_EQ(fake.hoverTip(handle("按钮4")), "go");
+    EXPECT_EQ(helper.toolText(handle(main_window::startButton)), "start");
+    EXPECT_EQ(helper.setToolText(handle(main_window::startButton), "go"), 0);
+    EXPECT_EQ(fake.hoverTip(handle(main_window::startButton)), "go");
     EXPECT_FALSE(helper.addTool(0, "no window"));
 
     // The tool keeps the client rectangle the control had when it was added.
-    fake.moveControl(mainRef("按钮4"), std::nullopt, std::nullopt, 40, 10);
+    fake.moveControl(mainRef(main_window::startButton), std::nullopt, std::nullopt, 40, 10);
     EXPECT_EQ(window->tools[0].rect, (ScreenRect{0, 0, 123, 20}));
 
-    helper.removeTool(handle("按钮5"));  // has no tool here
+    helper.removeTool(handle(main_window::stopButton));  // has no tool here
     EXPECT_EQ(helper.toolCount(), 1);
-    helper.removeTool(handle("按钮4"));
+    helper.removeTool(handle(main_window::startButton));
     EXPECT_EQ(helper.toolCount(), 0);
 }
 
@@ -67,16 +67,16 @@ TEST_F(TooltipHelperOnItsOwn, ColoursDelaysTitleAndActivation) {
     EXPECT_EQ(window->title, "title");
     EXPECT_EQ(window->titleIcon, 1u);
 
-    helper.addTool(handle("按钮5"), "stop");
+    helper.addTool(handle(main_window::stopButton), "stop");
     helper.deactivate();
-    EXPECT_EQ(fake.hoverTip(handle("按钮5")), "");
+    EXPECT_EQ(fake.hoverTip(handle(main_window::stopButton)), "");
     helper.deactivate(false);
-    EXPECT_EQ(fake.hoverTip(handle("按钮5")), "stop");
+    EXPECT_EQ(fake.hoverTip(handle(main_window::stopButton)), "stop");
 }
 
 TEST_F(TooltipHelperOnItsOwn, ACopySharesTheWindowWithoutDestroyingIt) {
     ASSERT_TRUE(helper.create());
-    helper.addTool(handle("按钮5"), "stop");
+    helper.addTool(handle(main_window::stopButton), "stop");
     {
         auto copy = helper.copy();
         EXPECT_EQ(copy->window(), helper.window());

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "layouts/main_window_controls.h"
+#include "layouts/overlay_window_controls.h"
+#include "layouts/picker_window_controls.h"
 #include "platform/fake/fake_pixels.h"
 #include "support/fake_environment.h"
 
@@ -53,7 +56,7 @@ TEST(FakePlatformTime, TimersAndPostedActionsRunInTimeOrderAndNestedWaitsFireTim
                                                "main@600", "overlay@800", "main@900"}));
     EXPECT_EQ(fake.now(), 900);
 
-    fake.setTimerPeriod(ControlRef{WindowId::Main, "时钟1"}, 0);
+    fake.setTimerPeriod(ControlRef{WindowId::Main, main_window::statusTimer}, 0);
     order.clear();
     fake.advance(299);
     EXPECT_EQ(order, std::vector<std::string>{});  // the overlay's next tick is at 1200
@@ -82,8 +85,10 @@ TEST(FakePlatformWindows, LoadRaisesCreatedBeforeShowingAndCentresWithTheSizeLef
     EXPECT_EQ(fake.controlRect(windowRef(WindowId::Main)),
               (ScreenRect{(1000 - 341) / 2, (800 - 175) / 2, (1000 - 341) / 2 + 341,
                           (800 - 175) / 2 + 175}));
-    EXPECT_EQ(fake.controlText(ControlRef{WindowId::Main, "按钮1"}), env.gbk("设置图片①"));
-    EXPECT_EQ(fake.statusText(ControlRef{WindowId::Main, "状态条1"}, 2), env.gbk("作者：Qelvo"));
+    EXPECT_EQ(fake.controlText(ControlRef{WindowId::Main, main_window::pickPicture1Button}),
+              env.gbk("设置图片①"));
+    EXPECT_EQ(fake.statusText(ControlRef{WindowId::Main, main_window::statusBar}, 2),
+              env.gbk("作者：Qelvo"));
 
     fake.loadWindow(WindowId::Overlay, false);
     EXPECT_TRUE(fake.isWindowCreated(WindowId::Overlay));
@@ -124,7 +129,7 @@ TEST(FakePlatformCanvas, OutlineCoversFirstAndLastColumnsAndRowsOfTheOrderedRect
     FakeEnvironment env;
     FakePlatform& fake = env.fake();
     fake.loadWindow(WindowId::Picker, false);
-    const ControlRef canvas{WindowId::Picker, "画板1"};
+    const ControlRef canvas{WindowId::Picker, picker_window::canvas};
     fake.moveControl(canvas, 0, 0, 10, 8);
     fake.canvasDrawRectangle(canvas, 6, 5, 2, 1);  // corners in either order
     auto pixels = fake.canvasPixels(canvas);
@@ -174,9 +179,10 @@ TEST(FakePlatformScreen, CapturesClipToTheScreenAndShowTheProgramsWindowsOverThe
     // The overlay, 20 x 10 at (50, 40), shows a 4 x 2 picture in its box at (0, 0).
     fake.loadWindow(WindowId::Overlay, false);
     fake.moveControl(windowRef(WindowId::Overlay), 50, 40, 20, 10);
-    fake.moveControl(ControlRef{WindowId::Overlay, "图片框1"}, 0, 0, 20, 10);
+    fake.moveControl(ControlRef{WindowId::Overlay, overlay_window::pictureBox}, 0, 0, 20, 10);
     PixelImage small(4, 2, 0x123456);
-    fake.setPicture(ControlRef{WindowId::Overlay, "图片框1"}, encodePictureBytes(small));
+    fake.setPicture(ControlRef{WindowId::Overlay, overlay_window::pictureBox},
+                    encodePictureBytes(small));
     fake.setVisible(windowRef(WindowId::Overlay), true);
     auto shown = decodePictureBytes(fake.captureScreenRect(ScreenRect{48, 40, 60, 42}));
     ASSERT_TRUE(shown);
@@ -196,7 +202,7 @@ TEST(FakePlatformInput, ClickAtIsLoggedAndReachesTheOverlayPictureUnderThePoint)
     fake.setEventSink(&sink);
     fake.loadWindow(WindowId::Overlay, false);
     fake.moveControl(windowRef(WindowId::Overlay), 100, 150, 300, 200);
-    fake.moveControl(ControlRef{WindowId::Overlay, "图片框1"}, 0, 0, 300, 200);
+    fake.moveControl(ControlRef{WindowId::Overlay, overlay_window::pictureBox}, 0, 0, 300, 200);
     fake.advance(10);
 
     fake.clickAt(50, 50);  // overlay hidden: the click only goes to the log
@@ -208,8 +214,9 @@ TEST(FakePlatformInput, ClickAtIsLoggedAndReachesTheOverlayPictureUnderThePoint)
     EXPECT_TRUE(fake.clickLog()[1].deliveredToProgram);
     EXPECT_EQ(fake.clickLog()[1].at, (Point{200, 250}));
     EXPECT_EQ(fake.clickLog()[1].time, 10);
-    EXPECT_EQ(sink.log, std::vector<std::string>{
-                            entry(WindowId::Overlay, "图片框1", EventKind::LeftReleased)});
+    EXPECT_EQ(sink.log,
+              std::vector<std::string>{
+                  entry(WindowId::Overlay, overlay_window::pictureBox, EventKind::LeftReleased)});
     EXPECT_EQ(fake.cursorPosition(), (Point{200, 250}));
 }
 
@@ -219,7 +226,7 @@ TEST(FakePlatformInput, UpDownClampsToTheLayoutRangeAndCountsANonNumberAsZero) {
     RecordingSink sink;
     fake.setEventSink(&sink);
     fake.loadWindow(WindowId::Main, false);
-    const ControlRef box{WindowId::Main, "编辑框_k"};
+    const ControlRef box{WindowId::Main, main_window::widthBox};
     struct Case {
         std::string before;
         int steps;
@@ -291,8 +298,9 @@ TEST(FakePlatformTooltips, ToolListsAnswerLikeTheSystemControl) {
     TooltipControl& control = fake.tooltipControl();
     const NativeHandle tip = control.createTooltipWindow(0);
     ASSERT_NE(tip, 0);
-    const NativeHandle box = fake.windowHandle(ControlRef{WindowId::Main, "编辑框_k"});
-    const NativeHandle label = fake.windowHandle(ControlRef{WindowId::Main, "标签10"});
+    const NativeHandle box = fake.windowHandle(ControlRef{WindowId::Main, main_window::widthBox});
+    const NativeHandle label =
+        fake.windowHandle(ControlRef{WindowId::Main, main_window::editHotkeysLabel});
     EXPECT_EQ(control.clientRect(box), (ScreenRect{0, 0, 33, 20}));
 
     auto add = [&](NativeHandle hwnd, std::string text, std::uint32_t size) {

@@ -4,6 +4,9 @@
 #include <set>
 
 #include "layouts/layout.h"
+#include "layouts/main_window_controls.h"
+#include "layouts/overlay_window_controls.h"
+#include "layouts/picker_window_controls.h"
 #include "platform/host_services.h"
 
 namespace spotwise {
@@ -29,7 +32,7 @@ TEST(Layouts, ParentsComeFirstNamesAreUniqueAndEveryTextHasAGbkForm) {
 
 TEST(Layouts, StatusBarStartsWithTheSentenceAndTenSpacesIn72GbkBytes) {
     auto text = makeHostTextConversion();
-    const ControlLayout* status = mainWindowLayout().find("状态条1");
+    const ControlLayout* status = mainWindowLayout().find(main_window::statusBar);
     ASSERT_NE(status, nullptr);
     ASSERT_EQ(status->panes.size(), 3u);
     const std::string first = text->utf8ToGbk(status->panes[0].text);
@@ -42,22 +45,23 @@ TEST(Layouts, StatusBarStartsWithTheSentenceAndTenSpacesIn72GbkBytes) {
 
 TEST(Layouts, PickerPopupItemsAndArrowPanelSitWhereTheHandlersExpectThem) {
     const WindowLayout& picker = pickerWindowLayout();
-    const ControlLayout* panel = picker.find("外形框1");
+    const ControlLayout* panel = picker.find(picker_window::arrowPanel);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->parent, "画板1");
+    EXPECT_EQ(panel->parent, picker_window::canvas);
     EXPECT_FALSE(panel->visible);
     EXPECT_EQ(panel->width, 175);
     int buttons = 0;
     for (const ControlLayout& c : picker.controls)
-        if (c.parent == "外形框1") ++buttons;
+        if (c.parent == picker_window::arrowPanel) ++buttons;
     EXPECT_EQ(buttons, 10);
     std::vector<std::string> items;
     for (const ControlLayout& c : picker.controls)
-        if (c.kind == ControlKind::MenuItem && c.parent == "菜单1") items.push_back(c.text);
+        if (c.kind == ControlKind::MenuItem && c.parent == picker_window::holderMenu)
+            items.push_back(c.text);
     EXPECT_EQ(items, (std::vector<std::string>{"确定", "-", "退出"}));
     EXPECT_TRUE(picker.escCloses);
-    EXPECT_EQ(overlayWindowLayout().find("时钟1")->timerPeriod, 400);
-    EXPECT_EQ(mainWindowLayout().find("时钟1")->timerPeriod, 300);
+    EXPECT_EQ(overlayWindowLayout().find(overlay_window::flickerTimer)->timerPeriod, 400);
+    EXPECT_EQ(mainWindowLayout().find(main_window::statusTimer)->timerPeriod, 300);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/app_state.h"
+#include "app/comparison_switch.h"
 #include "app/event_table.h"
 #include "platform/platform.h"
 #include "text/gbk_texts.h"
@@ -18,6 +19,7 @@ struct App {
     GbkTexts texts;
     AppState state;
     EventTable events;
+    ComparisonSwitch comparison;  // filled by the program at start-up
 
     Windowing& win() { return platform.windowing; }
 };

@@ -1,18 +1,11 @@
-// A key chord as shown and stored: virtual-key code, modifier mask (1 Ctrl, 2 Shift, 4 Alt; other
-// bits carried along) and its display name (GBK).
+// Building a chord record from a pressed key, with its display name.
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "app/hotkey_chord.h"
 
 namespace spotwise {
-
-struct HotkeyChord {
-    std::int32_t keyCode = 0;
-    std::int32_t modifiers = 0;
-    std::string text;
-    friend bool operator==(const HotkeyChord&, const HotkeyChord&) = default;
-};
 
 // The name is "Ctrl+", "Shift+", "Alt+" in that order for the mask's bits, then the key's name;
 // keys without a name (space, Enter, punctuation, ...) leave the prefix alone. Other mask bits

@@ -7,7 +7,6 @@
 #include "hotkeys/global_hotkeys.h"
 #include "hotkeys/hotkey_chord.h"
 #include "layouts/main_window_controls.h"
-#include "overlay/comparison.h"
 #include "text/text_to_int.h"
 
 namespace spotwise {
@@ -58,10 +57,11 @@ void setUpHotkeys(App& app) {
 void onHotkeyFeedback(App& app, std::intptr_t id) {
     // 0 is what a refused registration leaves behind; it never names a live hotkey.
     if (id == 0) return;
-    if (id == app.state.startHotkeyId)
-        startComparison(app);
-    else if (id == app.state.stopHotkeyId)
-        stopComparison(app);
+    if (id == app.state.startHotkeyId) {
+        if (app.comparison.start) app.comparison.start();
+    } else if (id == app.state.stopHotkeyId) {
+        if (app.comparison.stop) app.comparison.stop();
+    }
 }
 
 bool onChordKeyPressed(App& app, bool startBox, const Event& event) {

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/program.h"
 #include "main/program_version.h"
 #include "platform/host_services.h"
 #include "platform/qt/qt_desktop.h"
+#include "program/program.h"
 
 namespace {
 

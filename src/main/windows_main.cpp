@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/program.h"
 #include "main/program_version.h"
 #include "platform/win32/desktop_platform.h"
+#include "program/program.h"
 
 namespace {
 

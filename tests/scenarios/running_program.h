@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/program.h"
 #include "image/bitmap_image.h"
 #include "layouts/main_window_controls.h"
+#include "program/program.h"
 #include "support/fake_environment.h"
 #include "tooltips/tooltip_helper.h"
 

@@ -1,6 +1,6 @@
 #include "picker_fixture.h"
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace spotwise {
 

@@ -1,4 +1,4 @@
-#include "app/state_lifecycle.h"
+#include "program/state_lifecycle.h"
 
 #include "app/app.h"
 #include "image/bitmap_image.h"

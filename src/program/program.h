@@ -1,5 +1,6 @@
 // Program entry: builds the state, binds every window's handlers, opens the main window and runs
-// the event loop until the program ends.
+// the event loop until the program ends. This folder is the one place that puts the features
+// together; no feature includes it.
 #pragma once
 
 namespace spotwise {

@@ -1,16 +1,27 @@
-#include "app/program.h"
+#include "program/program.h"
 
 #include "app/app.h"
-#include "app/main_window.h"
-#include "app/state_lifecycle.h"
 #include "hotkeys/hotkey_panel.h"
 #include "overlay/comparison.h"
 #include "picker/picker.h"
+#include "program/main_window.h"
+#include "program/state_lifecycle.h"
 
 namespace spotwise {
 
+namespace {
+
+// The hotkeys start and stop comparison through these, without knowing the overlay.
+void bindComparisonSwitch(App& app) {
+    app.comparison.start = [&app] { startComparison(app); };
+    app.comparison.stop = [&app] { stopComparison(app); };
+}
+
+}  // namespace
+
 void startProgram(App& app) {
     buildState(app);
+    bindComparisonSwitch(app);
     bindMainWindowHandlers(app);
     bindOverlayHandlers(app);
     bindHotkeyHandlers(app);

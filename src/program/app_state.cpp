@@ -5,6 +5,8 @@
 
 namespace spotwise {
 
+// Defined here, where the types the state owns are complete: app/ does not see the features.
+
 AppState::AppState() = default;
 AppState::~AppState() = default;
 

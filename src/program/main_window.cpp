@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "program/main_window.h"
 
 #include "app/app.h"
 #include "app/parameter_boxes.h"

@@ -64,6 +64,7 @@ struct AppState {
     // 33001 and never reused; presses are passed to the target of the most recent registration.
     std::int32_t nextHotkeyId = 33001;
     ControlRef hotkeyTarget;
+    bool chordRefusalShown = false;  // the status bar says a chord is taken
 
     // The tooltips.
     std::unique_ptr<TooltipHelper> tooltips;

@@ -6,6 +6,7 @@
 #include "app/status_text.h"
 #include "hotkeys/global_hotkeys.h"
 #include "hotkeys/hotkey_chord.h"
+#include "hotkeys/refused_chords.h"
 #include "layouts/main_window_controls.h"
 #include "text/text_to_int.h"
 
@@ -52,6 +53,7 @@ void setUpHotkeys(App& app) {
     // The captions are built from what the boxes show, read back.
     win.setControlText(kStartButton, app.texts("开 [") + win.controlText(kStartChordBox) + "]");
     win.setControlText(kStopButton, app.texts("关 [") + win.controlText(kStopChordBox) + "]");
+    showRefusedChords(app, s.startHotkeyId == 0, s.stopHotkeyId == 0);
 }
 
 void onHotkeyFeedback(App& app, std::intptr_t id) {

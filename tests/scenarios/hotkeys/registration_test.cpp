@@ -89,6 +89,36 @@ TEST_F(Hotkeys, ARefusedChordGetsIdZeroButIsStillShown) {
     expectRegistered({{0, 33004, 0, 113}});
 }
 
+TEST_F(Hotkeys, ARefusedChordIsNamedInItsBoxAndTheStatusBar) {
+    fake.refuseChord(0, 112);
+    env.writeIni("[rirarevozur]\r\nrjg=112\r\n");  // the stop chord is the start chord again
+    start();
+    EXPECT_EQ(text(main_window::startChordBox), gbk("F1（已占用）"));
+    EXPECT_EQ(text(main_window::stopChordBox), gbk("F1（已占用）"));
+    // The captions keep the plain names.
+    EXPECT_EQ(text(main_window::startButton), gbk("开 [F1]"));
+    EXPECT_EQ(statusPane(), gbk("热键 F1 已被占用"));
+
+    // A free chord typed into the box: the mark goes, and the status bar says so.
+    fake.click(mainRef(main_window::editHotkeysLabel));
+    fake.keyPress(mainRef(main_window::startChordBox), 'K', 1);
+    fake.keyPress(mainRef(main_window::stopChordBox), 'L', 1);
+    fake.click(mainRef(main_window::finishHotkeysLabel));
+    EXPECT_EQ(text(main_window::startChordBox), "Ctrl+K");
+    EXPECT_EQ(text(main_window::stopChordBox), "Ctrl+L");
+    EXPECT_EQ(statusPane(), gbk("热键已生效"));
+    EXPECT_TRUE(fake.pressHotkey(2, 'K'));
+    EXPECT_TRUE(fake.isWindowCreated(WindowId::Overlay));
+}
+
+TEST_F(Hotkeys, BothRefusedChordsAreNamedAndOneWithoutANameByItsKeyCode) {
+    env.writeIni("[rirarevozur]\r\nrjk=32\r\n");
+    fake.refuseChord(0, 32);
+    fake.refuseChord(0, 113);
+    start();
+    EXPECT_EQ(statusPane(), gbk("热键 #32、F2 已被占用"));
+}
+
 TEST_F(Hotkeys, EqualChordsOnlyStart) {
     env.writeIni("[rirarevozur]\r\nrjg=112\r\n");
     start();

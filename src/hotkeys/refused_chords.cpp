@@ -1,0 +1,37 @@
+#include "hotkeys/refused_chords.h"
+
+#include "app/app.h"
+#include "app/status_text.h"
+#include "layouts/main_window_controls.h"
+#include "text/text_to_int.h"
+
+namespace spotwise {
+
+std::string chordLabel(const HotkeyChord& chord) {
+    if (!chord.text.empty()) return chord.text;
+    return "#" + intToText(chord.keyCode);
+}
+
+void showRefusedChords(App& app, bool startRefused, bool stopRefused) {
+    AppState& s = app.state;
+    std::string taken;
+    const auto mark = [&](const ControlRef& box, const HotkeyChord& chord) {
+        app.win().setControlText(box, chord.text + app.texts("（已占用）"));
+        const std::string label = chordLabel(chord);
+        if (taken == label) return;  // both hotkeys on one chord: named once
+        if (!taken.empty()) taken += app.texts("、");
+        taken += label;
+    };
+    if (startRefused) mark(kStartChordBox, s.startChord);
+    if (stopRefused) mark(kStopChordBox, s.stopChord);
+
+    if (!taken.empty()) {
+        showStatusMessage(app, app.texts("热键 ") + taken + app.texts(" 已被占用"));
+        s.chordRefusalShown = true;
+    } else if (s.chordRefusalShown) {
+        showStatusMessage(app, app.texts("热键已生效"));
+        s.chordRefusalShown = false;
+    }
+}
+
+}  // namespace spotwise

@@ -70,6 +70,7 @@ format_check() {
         xargs -0 clang-format --dry-run -Werror
 }
 check_stage format format_check
+check_stage includes bash scripts/check-includes.sh
 
 release_built=0
 mingw_built=0

@@ -90,13 +90,13 @@ TEST_F(StartUp, StoredNumbersBeyondTheUpDownRangeShowItsNearerEnd) {
         gbk("[rirarevozur]\r\nkuan=2147483647\r\ngao=20000\r\nx1=-5\r\ny1=１２\r\nx2=abc\r\n");
     env.writeIni(stored);
     start();
-    EXPECT_EQ(text("编辑框_k"), "2000");
-    EXPECT_EQ(text("编辑框_g"), "2000");
-    EXPECT_EQ(text("编辑框_X1"), "0");
+    EXPECT_EQ(text(main_window::widthBox), "2000");
+    EXPECT_EQ(text(main_window::heightBox), "2000");
+    EXPECT_EQ(text(main_window::x1Box), "0");
     // Numbers inside the range and texts that are no number stay exactly as stored.
-    EXPECT_EQ(text("编辑框_y1"), gbk("１２"));
-    EXPECT_EQ(text("编辑框_x2"), "abc");
-    EXPECT_EQ(text("编辑框_y2"), "");
+    EXPECT_EQ(text(main_window::y1Box), gbk("１２"));
+    EXPECT_EQ(text(main_window::x2Box), "abc");
+    EXPECT_EQ(text(main_window::y2Box), "");
     EXPECT_EQ(env.readIniFile(), stored);
 }
 

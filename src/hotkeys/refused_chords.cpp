@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/status_text.h"
 #include "layouts/main_window_controls.h"
+#include "text/added_texts.h"
 #include "text/text_to_int.h"
 
 namespace spotwise {
@@ -16,20 +17,21 @@ void showRefusedChords(App& app, bool startRefused, bool stopRefused) {
     AppState& s = app.state;
     std::string taken;
     const auto mark = [&](const ControlRef& box, const HotkeyChord& chord) {
-        app.win().setControlText(box, chord.text + app.texts("（已占用）"));
+        app.win().setControlText(box, chord.text + app.texts(added_texts::kChordTakenMark));
         const std::string label = chordLabel(chord);
         if (taken == label) return;  // both hotkeys on one chord: named once
-        if (!taken.empty()) taken += app.texts("、");
+        if (!taken.empty()) taken += app.texts(added_texts::kChordsTakenSeparator);
         taken += label;
     };
     if (startRefused) mark(kStartChordBox, s.startChord);
     if (stopRefused) mark(kStopChordBox, s.stopChord);
 
     if (!taken.empty()) {
-        showStatusMessage(app, app.texts("热键 ") + taken + app.texts(" 已被占用"));
+        showStatusMessage(app, app.texts(added_texts::kChordsTakenBefore) + taken +
+                                   app.texts(added_texts::kChordsTakenAfter));
         s.chordRefusalShown = true;
     } else if (s.chordRefusalShown) {
-        showStatusMessage(app, app.texts("热键已生效"));
+        showStatusMessage(app, app.texts(added_texts::kHotkeysWorkAgain));
         s.chordRefusalShown = false;
     }
 }

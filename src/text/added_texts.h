@@ -8,4 +8,13 @@ namespace spotwise::added_texts {
 // Status message when config.ini could not be written; the old file is then still whole.
 inline constexpr const char* kSettingsNotSaved = "失败：设置未能保存";
 
+// A hotkey whose chord the system refused: the mark after the name in its box, and the status
+// message "热键 <names> 已被占用" with the names joined by the separator.
+inline constexpr const char* kChordTakenMark = "（已占用）";
+inline constexpr const char* kChordsTakenBefore = "热键 ";
+inline constexpr const char* kChordsTakenSeparator = "、";
+inline constexpr const char* kChordsTakenAfter = " 已被占用";
+// Status message when, after such a message, both hotkeys are registered again.
+inline constexpr const char* kHotkeysWorkAgain = "热键已生效";
+
 }  // namespace spotwise::added_texts

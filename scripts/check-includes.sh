@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Keeps the folders' dependencies one way (docs/architecture.md): program/ alone puts the features
-# together; a feature includes app/ basics and the libraries below, never another feature or
-# program/; app/ and the libraries include no feature; only main/ includes program/.
+# Keeps the folders' dependencies one way (docs/architecture.md): program/ puts the features
+# together (the command-line entry points in main/ may use one directly); a feature includes app/
+# basics and the libraries below, never another feature or program/; app/ and the libraries
+# include no feature; only main/ includes program/.
 # Prints each include that breaks this and fails; prints "includes: ok" otherwise.
 set -uo pipefail
 cd "$(dirname "$0")/../src"
@@ -22,8 +23,8 @@ while IFS= read -r hit; do
     reason=""
     if [ "$to" = program ] && [ "$from" != main ]; then
         reason="only main/ includes program/"
-    elif is_feature "$to" && [ "$from" != program ]; then
-        reason="a feature is included by program/ alone"
+    elif is_feature "$to" && [ "$from" != program ] && [ "$from" != main ]; then
+        reason="a feature is included by program/ (and the entry points) alone"
     elif [ "$to" = app ] && [ "$from" != program ] && [ "$from" != main ] && ! is_feature "$from"; then
         reason="the libraries below app/ do not include it"
     fi

@@ -10,7 +10,10 @@ namespace spotwise {
 
 std::string chordLabel(const HotkeyChord& chord) {
     if (!chord.text.empty()) return chord.text;
-    return "#" + intToText(chord.keyCode);
+    // Appended rather than "#" + text, which GCC 12 at -O3 mistakes for an overlapping copy.
+    std::string label = "#";
+    label.append(intToText(chord.keyCode));
+    return label;
 }
 
 void showRefusedChords(App& app, bool startRefused, bool stopRefused) {

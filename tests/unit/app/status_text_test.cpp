@@ -31,7 +31,9 @@ TEST(StatusTextRotation, AnEvenTextComesBackAfterHalfItsLengthInTicks) {
     std::string text = start;
     for (std::size_t tick = 1; tick <= start.size() / 2; ++tick) {
         text = rotateStatusText(text);
-        if (tick < start.size() / 2) EXPECT_NE(text, start) << tick;
+        if (tick < start.size() / 2) {
+            EXPECT_NE(text, start) << tick;
+        }
     }
     EXPECT_EQ(text, start);
 }

@@ -41,7 +41,7 @@ TEST(EventTable, AnEventReachesOnlyTheHandlerOfItsWindowControlAndKind) {
     EXPECT_EQ(calls, (std::vector<std::string>{"picker right", "main created", "main start"}));
 
     EXPECT_TRUE(table.isBound(WindowId::Main, main_window::startButton, EventKind::Clicked));
-    EXPECT_FALSE(table.isBound(WindowId::Main, picker_window::rightButton, EventKind::Clicked));
+    EXPECT_FALSE(table.isBound(WindowId::Overlay, main_window::startButton, EventKind::Clicked));
 }
 
 TEST(EventTable, AHandlersResultReachesTheBackendAndABindingReplacesTheLastOne) {

@@ -27,7 +27,7 @@ TEST(StatusTextRotation, MovesTheFirstTwoBytesToTheEnd) {
 }
 
 TEST(StatusTextRotation, AnEvenTextComesBackAfterHalfItsLengthInTicks) {
-    const std::string start = "\xC8\xED\xBC\xFE: 12 ";  // 软件 and six ASCII bytes
+    const std::string start = "\xC8\xED\xBC\xFE: 123 ";  // 软件 and six ASCII bytes
     std::string text = start;
     for (std::size_t tick = 1; tick <= start.size() / 2; ++tick) {
         text = rotateStatusText(text);

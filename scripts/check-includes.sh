@@ -7,7 +7,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/../src"
 
-features=(overlay picker hotkeys tooltips skin finder)
+features=(overlay picker hotkeys tooltips skin finder marks)
 is_feature() {
     local f
     for f in "${features[@]}"; do [ "$1" = "$f" ] && return 0; done

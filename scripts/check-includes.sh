@@ -7,7 +7,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/../src"
 
-features=(overlay picker hotkeys tooltips skin finder marks)
+features=(overlay picker hotkeys tooltips skin)
 is_feature() {
     local f
     for f in "${features[@]}"; do [ "$1" = "$f" ] && return 0; done

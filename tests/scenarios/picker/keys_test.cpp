@@ -36,7 +36,7 @@ TEST_F(PickerKeys, ArrowsChangeTheShownSelectionAsItsButtonsDo) {
             EXPECT_EQ(panelRect.right, c.expected.right);
             EXPECT_EQ(panelRect.top, c.expected.bottom + 1);
             EXPECT_TRUE(fake().windowKeyPress(WindowId::Picker, 'A'));
-            clickButton("按钮2");
+            clickButton(picker_window::exitButton);
         });
     }
 }
@@ -107,7 +107,7 @@ TEST_F(PickerKeys, TabWithNoPicturesOnTheScreenLeavesTheSelectionAlone) {
         EXPECT_FALSE(fake().windowKeyPress(WindowId::Picker, kTab));
         EXPECT_EQ(state().pickerSelection, (ScreenRect{100, 50, 300, 200}));
         EXPECT_TRUE(fake().isVisible(panel()));
-        clickButton("按钮2");
+        clickButton(picker_window::exitButton);
     });
 }
 

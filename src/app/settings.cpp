@@ -17,7 +17,8 @@ std::string readSetting(App& app, const std::string& key, const std::string& def
 void writeSetting(App& app, const std::string& key, const std::string& value) {
     // A failed write leaves the old file whole; the user learns at once that the change will
     // not survive a restart.
-    if (!app.platform.files.writeIniValue(app.state.settingsPath, settings_key::section, key, value))
+    if (!app.platform.files.writeIniValue(app.state.settingsPath, settings_key::section, key,
+                                          value))
         showStatusMessage(app, app.texts(added_texts::kSettingsNotSaved));
 }
 

@@ -2,6 +2,8 @@
 // and the event tables. One object, built by program entry and handed to what needs it.
 #pragma once
 
+#include <functional>
+
 #include "app/app_state.h"
 #include "app/comparison_switch.h"
 #include "app/event_table.h"
@@ -20,6 +22,7 @@ struct App {
     AppState state;
     EventTable events;
     ComparisonSwitch comparison;  // filled by the program at start-up
+    std::function<void()> find;   // the find chord's command, filled by the program likewise
 
     Windowing& win() { return platform.windowing; }
 };

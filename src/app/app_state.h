@@ -16,6 +16,7 @@ namespace spotwise {
 
 class BitmapImage;
 class TooltipHelper;
+struct MarksState;
 
 struct AppState {
     AppState();
@@ -60,14 +61,23 @@ struct AppState {
     std::int32_t startModifiers = 0;
     std::int32_t stopKeyCode = 0;
     std::int32_t stopModifiers = 0;
+    // The find chord beside them (rjz, rjz_; default F3).
+    std::int32_t findHotkeyId = 0;
+    HotkeyChord findChord;
+    std::int32_t findKeyCode = 0;
+    std::int32_t findModifiers = 0;
     // Global hotkey registration: ids come from one counter for the whole process, starting at
     // 33001 and never reused; presses are passed to the target of the most recent registration.
     std::int32_t nextHotkeyId = 33001;
+    std::int32_t nextFindHotkeyId = 45001;  // the find chord's own counter
     ControlRef hotkeyTarget;
     bool chordRefusalShown = false;  // the status bar says a chord is taken
 
     // The tooltips.
     std::unique_ptr<TooltipHelper> tooltips;
+
+    // The marks of the differences found, while they are shown.
+    std::unique_ptr<MarksState> marks;
 };
 
 }  // namespace spotwise

@@ -17,5 +17,10 @@ inline constexpr char startKey[] = "rjk";
 inline constexpr char startModifiers[] = "rjk_";
 inline constexpr char stopKey[] = "rjg";
 inline constexpr char stopModifiers[] = "rjg_";
+// The find chord, stored like the other two.
+inline constexpr char findKey[] = "rjz";
+inline constexpr char findModifiers[] = "rjz_";
+// Hint mode: 1 reveals one difference per press of the find chord.
+inline constexpr char hintMode[] = "tsms";
 
 }  // namespace spotwise::settings_key

@@ -24,8 +24,10 @@ unsigned systemHotkeyFlags(std::int32_t modifiers) {
 }
 
 std::int32_t registerGlobalHotkey(App& app, NativeHandle owner, const ControlRef& target,
-                                  std::int32_t modifiers, std::int32_t keyCode) {
-    const std::int32_t id = app.state.nextHotkeyId++;
+                                  std::int32_t modifiers, std::int32_t keyCode,
+                                  HotkeyCounter counter) {
+    const std::int32_t id = counter == HotkeyCounter::Find ? app.state.nextFindHotkeyId++
+                                                           : app.state.nextHotkeyId++;
     app.state.hotkeyTarget = target;
     const bool accepted =
         app.platform.hotkeys.registerHotkey(owner, id, systemHotkeyFlags(modifiers), keyCode);
@@ -38,7 +40,9 @@ void unregisterGlobalHotkey(App& app, NativeHandle owner, std::int32_t id) {
 
 void dispatchHotkeyPressed(App& app, const Event& event) {
     const std::intptr_t id = event.param1;
-    if (id < kFirstHotkeyId || id >= app.state.nextHotkeyId) return;
+    const bool handedOut = (id >= kFirstHotkeyId && id < app.state.nextHotkeyId) ||
+                           (id >= kFirstFindHotkeyId && id < app.state.nextFindHotkeyId);
+    if (!handedOut) return;
     const ControlRef target = app.state.hotkeyTarget;
     Event feedback;
     feedback.window = target.window;

@@ -13,6 +13,11 @@ namespace spotwise {
 struct App;
 
 inline constexpr std::int32_t kFirstHotkeyId = 33001;
+// The find chord's ids count from here on a counter of their own, so that the start and stop
+// hotkeys keep the ids they always had; far enough apart never to meet.
+inline constexpr std::int32_t kFirstFindHotkeyId = 45001;
+
+enum class HotkeyCounter { StartStop, Find };
 
 // Mask 1 Ctrl / 2 Shift / 4 Alt -> system flags Alt 1 / Ctrl 2 / Shift 4. Values outside 1..6
 // pass unchanged (7 then means all three, 8 is the system's Windows-key flag).
@@ -21,7 +26,8 @@ unsigned systemHotkeyFlags(std::int32_t modifiers);
 // The id if the system accepted the chord, else 0. Presses go to `target` (the target of the
 // most recent call).
 std::int32_t registerGlobalHotkey(App& app, NativeHandle owner, const ControlRef& target,
-                                  std::int32_t modifiers, std::int32_t keyCode);
+                                  std::int32_t modifiers, std::int32_t keyCode,
+                                  HotkeyCounter counter = HotkeyCounter::StartStop);
 
 // An id that is 0, stale or removed already does no harm.
 void unregisterGlobalHotkey(App& app, NativeHandle owner, std::int32_t id);

@@ -28,6 +28,7 @@ void unregisterHotkeys(App& app) {
     const NativeHandle owner = mainWindowHandle(app);
     unregisterGlobalHotkey(app, owner, app.state.startHotkeyId);
     unregisterGlobalHotkey(app, owner, app.state.stopHotkeyId);
+    unregisterGlobalHotkey(app, owner, app.state.findHotkeyId);
 }
 
 void setUpHotkeys(App& app) {
@@ -37,23 +38,29 @@ void setUpHotkeys(App& app) {
     s.startModifiers = readIntSetting(app, settings_key::startModifiers, "0");
     s.stopKeyCode = readIntSetting(app, settings_key::stopKey, "113");
     s.stopModifiers = readIntSetting(app, settings_key::stopModifiers, "0");
+    s.findKeyCode = readIntSetting(app, settings_key::findKey, "114");
+    s.findModifiers = readIntSetting(app, settings_key::findModifiers, "0");
 
     const NativeHandle owner = mainWindowHandle(app);
     s.startHotkeyId =
         registerGlobalHotkey(app, owner, kHotkeyReceiver, s.startModifiers, s.startKeyCode);
     s.stopHotkeyId =
         registerGlobalHotkey(app, owner, kHotkeyReceiver, s.stopModifiers, s.stopKeyCode);
+    s.findHotkeyId = registerGlobalHotkey(app, owner, kHotkeyReceiver, s.findModifiers,
+                                          s.findKeyCode, HotkeyCounter::Find);
 
     s.startChord = makeHotkeyChord(s.startKeyCode, s.startModifiers);
     s.stopChord = makeHotkeyChord(s.stopKeyCode, s.stopModifiers);
+    s.findChord = makeHotkeyChord(s.findKeyCode, s.findModifiers);
 
     Windowing& win = app.win();
     win.setControlText(kStartChordBox, s.startChord.text);
     win.setControlText(kStopChordBox, s.stopChord.text);
+    win.setControlText(kFindChordBox, s.findChord.text);
     // The captions are built from what the boxes show, read back.
     win.setControlText(kStartButton, app.texts("开 [") + win.controlText(kStartChordBox) + "]");
     win.setControlText(kStopButton, app.texts("关 [") + win.controlText(kStopChordBox) + "]");
-    showRefusedChords(app, s.startHotkeyId == 0, s.stopHotkeyId == 0);
+    showRefusedChords(app, s.startHotkeyId == 0, s.stopHotkeyId == 0, s.findHotkeyId == 0);
 }
 
 void onHotkeyFeedback(App& app, std::intptr_t id) {
@@ -63,6 +70,8 @@ void onHotkeyFeedback(App& app, std::intptr_t id) {
         if (app.comparison.start) app.comparison.start();
     } else if (id == app.state.stopHotkeyId) {
         if (app.comparison.stop) app.comparison.stop();
+    } else if (id == app.state.findHotkeyId) {
+        if (app.find) app.find();
     }
 }
 
@@ -73,10 +82,26 @@ bool onChordKeyPressed(App& app, bool startBox, const Event& event) {
     return false;
 }
 
+bool onFindChordKeyPressed(App& app, const Event& event) {
+    app.state.findChord = makeHotkeyChord(event.keyCode, event.modifiers);
+    app.win().setControlText(kFindChordBox, app.state.findChord.text);
+    return false;
+}
+
+namespace {
+
+void showFindChordBox(App& app, bool shown) {
+    app.win().setVisible(kFindChordLabel, shown);
+    app.win().setVisible(kFindChordBox, shown);
+}
+
+}  // namespace
+
 void onEditHotkeys(App& app) {
     stopStatusScroll(app);
     app.win().setVisible(kButtonPanel, false);
     app.win().setVisible(kHotkeyPanel, true);
+    showFindChordBox(app, true);
     unregisterHotkeys(app);
 }
 
@@ -86,9 +111,12 @@ void onFinishHotkeys(App& app) {
     writeSetting(app, settings_key::stopKey, intToText(s.stopChord.keyCode));
     writeSetting(app, settings_key::startModifiers, intToText(s.startChord.modifiers));
     writeSetting(app, settings_key::stopModifiers, intToText(s.stopChord.modifiers));
+    writeSetting(app, settings_key::findKey, intToText(s.findChord.keyCode));
+    writeSetting(app, settings_key::findModifiers, intToText(s.findChord.modifiers));
     setUpHotkeys(app);
     app.win().setVisible(kButtonPanel, true);
     app.win().setVisible(kHotkeyPanel, false);
+    showFindChordBox(app, false);
 }
 
 void bindHotkeyHandlers(App& app) {
@@ -99,6 +127,9 @@ void bindHotkeyHandlers(App& app) {
     events.bind(
         WindowId::Main, kStopChordBox.control, EventKind::KeyPressed,
         EventTable::Handler([&app](const Event& e) { return onChordKeyPressed(app, false, e); }));
+    events.bind(
+        WindowId::Main, kFindChordBox.control, EventKind::KeyPressed,
+        EventTable::Handler([&app](const Event& e) { return onFindChordKeyPressed(app, e); }));
     events.bind(WindowId::Main, kHotkeyReceiver.control, EventKind::Feedback,
                 [&app](const Event& e) { onHotkeyFeedback(app, e.param1); });
     events.bind(WindowId::Main, kEditHotkeysLabel.control, EventKind::LeftReleased,

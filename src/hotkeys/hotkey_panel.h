@@ -12,19 +12,24 @@ struct App;
 // HotkeyPressed.
 void bindHotkeyHandlers(App& app);
 
-// Re-reads rjk, rjk_, rjg, rjg_ (defaults F1 / F2 without modifiers), registers both hotkeys
-// under new ids, and shows the chords in the boxes and on the buttons, registered or not.
+// Re-reads rjk, rjk_, rjg, rjg_, rjz, rjz_ (defaults F1 / F2 / F3 without modifiers), registers
+// the three hotkeys under new ids, and shows the chords in the boxes and the first two on the
+// buttons, registered or not.
 void setUpHotkeys(App& app);
 
 // Removes both registrations; the stored ids stay as they are.
 void unregisterHotkeys(App& app);
 
-// 标签4's Feedback: the start id starts comparison, the stop id stops it, others do nothing.
+// 标签4's Feedback: the start id starts comparison, the stop id stops it, the find id runs the
+// find command; others do nothing.
 void onHotkeyFeedback(App& app, std::intptr_t id);
 
 // Key press in 编辑框1 (start) or 编辑框2 (stop): the pressed chord replaces the box's chord and
 // its name the box's text. Returns false: the key is consumed, nothing is typed.
 bool onChordKeyPressed(App& app, bool startBox, const Event& event);
+
+// Key press in the find chord's box, likewise.
+bool onFindChordKeyPressed(App& app, const Event& event);
 
 // 设置热键: the marquee stops, the hotkey panel replaces the button panel, hotkeys suspended.
 void onEditHotkeys(App& app);

@@ -1,5 +1,8 @@
 #include "hotkeys/refused_chords.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/app.h"
 #include "app/status_text.h"
 #include "layouts/main_window_controls.h"
@@ -16,18 +19,22 @@ std::string chordLabel(const HotkeyChord& chord) {
     return label;
 }
 
-void showRefusedChords(App& app, bool startRefused, bool stopRefused) {
+void showRefusedChords(App& app, bool startRefused, bool stopRefused, bool findRefused) {
     AppState& s = app.state;
     std::string taken;
+    std::vector<std::string> named;
     const auto mark = [&](const ControlRef& box, const HotkeyChord& chord) {
         app.win().setControlText(box, chord.text + app.texts(added_texts::kChordTakenMark));
         const std::string label = chordLabel(chord);
-        if (taken == label) return;  // both hotkeys on one chord: named once
+        // Hotkeys on one chord: named once.
+        if (std::find(named.begin(), named.end(), label) != named.end()) return;
+        named.push_back(label);
         if (!taken.empty()) taken += app.texts(added_texts::kChordsTakenSeparator);
         taken += label;
     };
     if (startRefused) mark(kStartChordBox, s.startChord);
     if (stopRefused) mark(kStopChordBox, s.stopChord);
+    if (findRefused) mark(kFindChordBox, s.findChord);
 
     if (!taken.empty()) {
         showStatusMessage(app, app.texts(added_texts::kChordsTakenBefore) + taken +

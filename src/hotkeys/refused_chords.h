@@ -15,6 +15,6 @@ std::string chordLabel(const HotkeyChord& chord);
 
 // Runs after both registrations and the captions. A status message only when something was
 // refused, or when an earlier refusal's message is out of date.
-void showRefusedChords(App& app, bool startRefused, bool stopRefused);
+void showRefusedChords(App& app, bool startRefused, bool stopRefused, bool findRefused = false);
 
 }  // namespace spotwise

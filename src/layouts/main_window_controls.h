@@ -38,6 +38,11 @@ inline constexpr char stopChordBox[] = "编辑框2";
 inline constexpr char finishHotkeysLabel[] = "标签3";
 inline constexpr char statusBar[] = "状态条1";
 inline constexpr char statusTimer[] = "时钟1";
+// The find chord's label and box, shown beside the first row while the hotkey panel is, and the
+// timer that watches the pictures under the marks.
+inline constexpr char findChordLabel[] = "标签_找";
+inline constexpr char findChordBox[] = "编辑框_找";
+inline constexpr char marksTimer[] = "时钟_找";
 
 }  // namespace main_window
 
@@ -60,6 +65,9 @@ inline const ControlRef kStartButton = mainControl(main_window::startButton);
 inline const ControlRef kStopButton = mainControl(main_window::stopButton);
 inline const ControlRef kStartChordBox = mainControl(main_window::startChordBox);
 inline const ControlRef kStopChordBox = mainControl(main_window::stopChordBox);
+inline const ControlRef kFindChordLabel = mainControl(main_window::findChordLabel);
+inline const ControlRef kFindChordBox = mainControl(main_window::findChordBox);
+inline const ControlRef kMarksTimer = mainControl(main_window::marksTimer);
 inline const ControlRef kHotkeyReceiver = mainControl(main_window::picture1Label);
 inline const ControlRef kEditHotkeysLabel = mainControl(main_window::editHotkeysLabel);
 inline const ControlRef kFinishHotkeysLabel = mainControl(main_window::finishHotkeysLabel);

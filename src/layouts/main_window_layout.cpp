@@ -1,6 +1,7 @@
 #include "layouts/control_builders.h"
 #include "layouts/layout.h"
 #include "layouts/main_window_controls.h"
+#include "text/added_texts.h"
 
 namespace spotwise {
 namespace {
@@ -79,6 +80,17 @@ WindowLayout buildMainWindowLayout() {
     c.push_back(status);
 
     c.push_back(timer(main_window::statusTimer, 300));
+
+    // The find chord sits in the free corner right of the first row, left of the link, so that no
+    // control of the original layout moves and the window keeps its size.
+    c.push_back(
+        label(main_window::findChordLabel, {}, 236, 1, 42, 12, added_texts::kFindChordLabel));
+    c.back().visible = false;
+    ControlLayout findBox =
+        control(main_window::findChordBox, ControlKind::EditBox, {}, 236, 13, 42, 20);
+    findBox.visible = false;
+    c.push_back(findBox);
+    c.push_back(timer(main_window::marksTimer, 0));
     return w;
 }
 

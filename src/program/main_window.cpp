@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/status_text.h"
 #include "hotkeys/hotkey_panel.h"
+#include "marks/marks_display.h"
 #include "skin/install_skin.h"
 #include "tooltips/main_window_tooltips.h"
 
@@ -39,6 +40,7 @@ void onMainWindowCreated(App& app) {
 }
 
 bool onMainWindowClosing(App& app) {
+    removeMarks(app);
     unregisterHotkeys(app);
     app.win().endProgram(0);
     // endProgram has destroyed the windows already; nothing is left for the close to do.

@@ -2,8 +2,10 @@
 
 #include "app/app.h"
 #include "hotkeys/hotkey_panel.h"
+#include "marks/marks_display.h"
 #include "overlay/comparison.h"
 #include "picker/picker.h"
+#include "program/find_command.h"
 #include "program/main_window.h"
 #include "program/state_lifecycle.h"
 
@@ -14,7 +16,12 @@ namespace {
 // The hotkeys start and stop comparison through these, without knowing the overlay.
 void bindComparisonSwitch(App& app) {
     app.comparison.start = [&app] { startComparison(app); };
-    app.comparison.stop = [&app] { stopComparison(app); };
+    // The stop chord also takes away the marks of the find chord.
+    app.comparison.stop = [&app] {
+        removeMarks(app);
+        stopComparison(app);
+    };
+    app.find = [&app] { runFindCommand(app); };
 }
 
 }  // namespace
@@ -26,6 +33,7 @@ void startProgram(App& app) {
     bindOverlayHandlers(app);
     bindHotkeyHandlers(app);
     bindPickerHandlers(app);
+    bindMarksHandlers(app);
 
     Windowing& win = app.win();
     win.setEventSink(&app.events);

@@ -7,7 +7,7 @@ using Shutdown = RunningProgram;
 
 TEST_F(Shutdown, ClosingEndsWithExitCodeZeroAfterReleasingTheHotkeys) {
     start();
-    ASSERT_EQ(fake.hotkeyRegistrations().size(), 2u);
+    ASSERT_EQ(fake.hotkeyRegistrations().size(), 3u);  // start, stop and find
     const NativeHandle tooltipWindow = app.state.tooltips->window();
     ASSERT_NE(tooltipWindow, 0);
 

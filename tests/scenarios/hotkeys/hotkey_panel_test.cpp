@@ -35,7 +35,12 @@ TEST_F(HotkeyPanel, EditingSuspendsTheHotkeysAndFinishingSavesAndRegistersTheNew
     EXPECT_TRUE(fake.hotkeyRegistrations().empty());
 
     ASSERT_TRUE(fake.click(mainRef(main_window::finishHotkeysLabel)));
-    EXPECT_EQ(iniWrites(), (Writes{{"rjk", "116"}, {"rjg", "75"}, {"rjk_", "1"}, {"rjg_", "4"}}));
+    EXPECT_EQ(iniWrites(), (Writes{{"rjk", "116"},
+                                   {"rjg", "75"},
+                                   {"rjk_", "1"},
+                                   {"rjg_", "4"},
+                                   {"rjz", "114"},
+                                   {"rjz_", "0"}}));
     EXPECT_EQ(app.state.startHotkeyId, 33003);
     EXPECT_EQ(app.state.stopHotkeyId, 33004);
     EXPECT_EQ(text(main_window::startButton), gbk("开 [Ctrl+F5]"));
@@ -54,7 +59,12 @@ TEST_F(HotkeyPanel, EditingSuspendsTheHotkeysAndFinishingSavesAndRegistersTheNew
 TEST_F(HotkeyPanel, FinishingWithoutKeyPressesWritesTheLoadedChordsBack) {
     fake.click(mainRef(main_window::editHotkeysLabel));
     fake.click(mainRef(main_window::finishHotkeysLabel));
-    EXPECT_EQ(iniWrites(), (Writes{{"rjk", "112"}, {"rjg", "113"}, {"rjk_", "0"}, {"rjg_", "0"}}));
+    EXPECT_EQ(iniWrites(), (Writes{{"rjk", "112"},
+                                   {"rjg", "113"},
+                                   {"rjk_", "0"},
+                                   {"rjg_", "0"},
+                                   {"rjz", "114"},
+                                   {"rjz_", "0"}}));
     EXPECT_EQ(text(main_window::startButton), gbk("开 [F1]"));
 }
 

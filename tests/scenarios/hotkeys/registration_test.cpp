@@ -24,7 +24,8 @@ TEST_F(Hotkeys, WithoutSettingsTheHotkeysAreF1AndF2) {
     start();
     EXPECT_EQ(app.state.startHotkeyId, 33001);
     EXPECT_EQ(app.state.stopHotkeyId, 33002);
-    expectRegistered({{0, 33001, 0, 112}, {0, 33002, 0, 113}});
+    // The find chord (F3) beside them, on its own counter.
+    expectRegistered({{0, 33001, 0, 112}, {0, 33002, 0, 113}, {0, 45001, 0, 114}});
     EXPECT_EQ(text(main_window::startChordBox), "F1");
     EXPECT_EQ(text(main_window::stopChordBox), "F2");
     EXPECT_EQ(text(main_window::startButton), gbk("开 [F1]"));
@@ -35,7 +36,7 @@ TEST_F(Hotkeys, StoredChordsAreMappedToSystemFlags) {
     // The Windows-key bit 8 goes to the system unchanged but stays out of the name.
     env.writeIni("[rirarevozur]\r\nrjk=65\r\nrjk_=3\r\nrjg=x\r\nrjg_=8\r\n");
     start();
-    expectRegistered({{0, 33001, 6, 65}, {0, 33002, 8, 0}});
+    expectRegistered({{0, 33001, 6, 65}, {0, 33002, 8, 0}, {0, 45001, 0, 114}});
     EXPECT_EQ(app.state.startChord, (HotkeyChord{65, 3, "Ctrl+Shift+A"}));
     EXPECT_EQ(app.state.stopChord, (HotkeyChord{0, 8, ""}));
     EXPECT_EQ(text(main_window::startButton), gbk("开 [Ctrl+Shift+A]"));
@@ -86,7 +87,7 @@ TEST_F(Hotkeys, ARefusedChordGetsIdZeroButIsStillShown) {
     fake.click(mainRef(main_window::finishHotkeysLabel));
     EXPECT_EQ(app.state.startHotkeyId, 0);
     EXPECT_EQ(app.state.stopHotkeyId, 33004);
-    expectRegistered({{0, 33004, 0, 113}});
+    expectRegistered({{0, 33004, 0, 113}, {0, 45002, 0, 114}});
 }
 
 TEST_F(Hotkeys, ARefusedChordIsNamedInItsBoxAndTheStatusBar) {

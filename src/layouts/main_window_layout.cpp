@@ -81,13 +81,13 @@ WindowLayout buildMainWindowLayout() {
 
     c.push_back(timer(main_window::statusTimer, 300));
 
-    // The find chord sits in the free corner right of the first row, left of the link, so that no
-    // control of the original layout moves and the window keeps its size.
+    // The find chord sits in the free corner right of the first row's arrows, left of the link,
+    // so that no control of the original layout moves and the window keeps its size.
     c.push_back(
-        label(main_window::findChordLabel, {}, 236, 1, 42, 12, added_texts::kFindChordLabel));
+        label(main_window::findChordLabel, {}, 248, 1, 32, 12, added_texts::kFindChordLabel));
     c.back().visible = false;
     ControlLayout findBox =
-        control(main_window::findChordBox, ControlKind::EditBox, {}, 236, 13, 42, 20);
+        control(main_window::findChordBox, ControlKind::EditBox, {}, 248, 13, 32, 20);
     findBox.visible = false;
     c.push_back(findBox);
     c.push_back(timer(main_window::marksTimer, 0));

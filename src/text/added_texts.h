@@ -19,7 +19,7 @@ inline constexpr const char* kHotkeysWorkAgain = "热键已生效";
 
 // The find chord: its label in the hotkey editing, and the status messages "找到 <N> 处不同",
 // "<k> / <N>" in hint mode, and the one when no two pictures are on the screen.
-inline constexpr const char* kFindChordLabel = "[找]：";
+inline constexpr const char* kFindChordLabel = "[找]";
 inline constexpr const char* kDifferencesFoundBefore = "找到 ";
 inline constexpr const char* kDifferencesFoundAfter = " 处不同";
 inline constexpr const char* kHintSeparator = " / ";

@@ -1,7 +1,7 @@
 #include "app/app_state.h"
 
 #include "image/bitmap_image.h"
-#include "marks/marks_display.h"
+#include "program/marks_display.h"
 #include "tooltips/tooltip_helper.h"
 
 namespace spotwise {

@@ -8,8 +8,8 @@
 #include "finder/finder.h"
 #include "layouts/main_window_controls.h"
 #include "layouts/overlay_window_controls.h"
-#include "marks/marks_display.h"
 #include "marks/pictures_alike.h"
+#include "program/marks_display.h"
 #include "text/added_texts.h"
 #include "text/text_to_int.h"
 

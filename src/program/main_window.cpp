@@ -6,7 +6,7 @@
 #include "app/settings.h"
 #include "app/status_text.h"
 #include "hotkeys/hotkey_panel.h"
-#include "marks/marks_display.h"
+#include "program/marks_display.h"
 #include "skin/install_skin.h"
 #include "tooltips/main_window_tooltips.h"
 

@@ -2,11 +2,11 @@
 
 #include "app/app.h"
 #include "hotkeys/hotkey_panel.h"
-#include "marks/marks_display.h"
 #include "overlay/comparison.h"
 #include "picker/picker.h"
 #include "program/find_command.h"
 #include "program/main_window.h"
+#include "program/marks_display.h"
 #include "program/state_lifecycle.h"
 
 namespace spotwise {

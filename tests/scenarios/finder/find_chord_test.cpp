@@ -3,9 +3,9 @@
 
 #include "app/settings_keys.h"
 #include "finder/finder.h"
-#include "marks/marks_display.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/marks_shape.h"
+#include "program/marks_display.h"
 #include "puzzle_generator.h"
 #include "scenarios/running_program.h"
 #include "text/text_to_int.h"

@@ -1,4 +1,4 @@
-#include "marks/marks_display.h"
+#include "program/marks_display.h"
 
 #include "app/app.h"
 #include "app/settings.h"

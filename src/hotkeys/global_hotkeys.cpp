@@ -26,8 +26,8 @@ unsigned systemHotkeyFlags(std::int32_t modifiers) {
 std::int32_t registerGlobalHotkey(App& app, NativeHandle owner, const ControlRef& target,
                                   std::int32_t modifiers, std::int32_t keyCode,
                                   HotkeyCounter counter) {
-    const std::int32_t id = counter == HotkeyCounter::Find ? app.state.nextFindHotkeyId++
-                                                           : app.state.nextHotkeyId++;
+    const std::int32_t id =
+        counter == HotkeyCounter::Find ? app.state.nextFindHotkeyId++ : app.state.nextHotkeyId++;
     app.state.hotkeyTarget = target;
     const bool accepted =
         app.platform.hotkeys.registerHotkey(owner, id, systemHotkeyFlags(modifiers), keyCode);

@@ -1,6 +1,7 @@
 #include "hotkeys/refused_chords.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/app.h"
@@ -25,6 +26,9 @@ void showRefusedChords(App& app, bool startRefused, bool stopRefused, bool findR
     std::vector<std::string> named;
     const auto mark = [&](const ControlRef& box, const HotkeyChord& chord) {
         app.win().setControlText(box, chord.text + app.texts(added_texts::kChordTakenMark));
+        app.platform.diagnostics.report(
+            "hotkeys", "chord refused: key code " + std::to_string(chord.keyCode) + ", modifiers " +
+                           std::to_string(chord.modifiers));
         const std::string label = chordLabel(chord);
         // Hotkeys on one chord: named once.
         if (std::find(named.begin(), named.end(), label) != named.end()) return;

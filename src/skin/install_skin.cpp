@@ -1,6 +1,7 @@
 #include "skin/install_skin.h"
 
 #include <filesystem>
+#include <string>
 
 #include "app/app.h"
 #include "skin/theme_file.h"
@@ -20,7 +21,14 @@ void applyThemeFile(App& app, const std::filesystem::path& file) {
     const Bytes bytes = app.platform.files.readFileBytes(file, kMaxThemeSize);
     const auto theme =
         parseTheme(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (theme) app.win().applyTheme(*theme);
+    if (theme) {
+        app.win().applyTheme(*theme);
+        return;
+    }
+    const std::u8string name = file.u8string();
+    app.platform.diagnostics.report(
+        "skin", "theme file " + std::string(name.begin(), name.end()) +
+                    " is unreadable or damaged; the windows keep the default look");
 }
 
 }  // namespace

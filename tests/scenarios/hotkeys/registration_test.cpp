@@ -99,6 +99,9 @@ TEST_F(Hotkeys, ARefusedChordIsNamedInItsBoxAndTheStatusBar) {
     // The captions keep the plain names.
     EXPECT_EQ(text(main_window::startButton), gbk("开 [F1]"));
     EXPECT_EQ(statusPane(), gbk("热键 F1 已被占用"));
+    ASSERT_FALSE(fake.diagnostics().reports().empty());
+    EXPECT_EQ(fake.diagnostics().reports()[0].area, "hotkeys");
+    EXPECT_NE(fake.diagnostics().reports()[0].message.find("key code 112"), std::string::npos);
 
     // A free chord typed into the box: the mark goes, and the status bar says so.
     fake.click(mainRef(main_window::editHotkeysLabel));

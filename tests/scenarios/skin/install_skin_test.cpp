@@ -47,6 +47,10 @@ TEST_F(Skin, ADamagedThemeKeepsTheDefaultLookAndStartUpGoesOn) {
     EXPECT_FALSE(fake.theme().main.background);
     EXPECT_EQ(fake.caption(WindowId::Main), "Spotwise");
     EXPECT_EQ(app.state.tooltips->toolCount(), 11);
+    // Said where someone investigating the look will find it.
+    ASSERT_EQ(fake.diagnostics().reports().size(), 1u);
+    EXPECT_EQ(fake.diagnostics().reports()[0].area, "skin");
+    EXPECT_NE(fake.diagnostics().reports()[0].message.find("pixos.she"), std::string::npos);
 }
 
 TEST_F(Skin, ANamedSkinIsAppliedInsteadAndNothingIsWritten) {

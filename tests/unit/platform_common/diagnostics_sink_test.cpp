@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace spotwise {
@@ -57,9 +58,14 @@ TEST(DiagnosticsSink, SendsToTheSystemChannelAndAppendsToTheLogFile) {
 
     EXPECT_EQ(channel, (std::vector<std::string>{"spotwise: capture: first\n",
                                                  "spotwise: hotkeys: second\n"}));
-    std::ifstream in(log);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    {
+        // Closed before the folder goes: Windows does not remove a file that is still open.
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "earlier line");
     // "YYYY-MM-DD hh:mm:ss " before each report.
@@ -71,7 +77,6 @@ TEST(DiagnosticsSink, SendsToTheSystemChannelAndAppendsToTheLogFile) {
     }
     EXPECT_EQ(lines[1].substr(20), "spotwise: capture: first");
     EXPECT_EQ(lines[2].substr(20), "spotwise: hotkeys: second");
-    fs::remove_all(folder);
 }
 
 TEST(DiagnosticsSink, AMissingLogFolderLosesOnlyTheFileCopy) {

@@ -189,7 +189,10 @@ bool writeIniValue(const fs::path& file, std::string_view section, std::string_v
     } else if (found.sectionFound) {
         const Line& after = lines[found.lastSectionLine];
         updated.append(text, 0, after.next);
-        if (after.next == after.end) updated.append(newline);  // the last line had no line end
+        // The last line may end without a line break, or with a lone carriage return that a
+        // reader takes as part of the line: the new entry needs a line of its own.
+        const bool endsLine = after.next > after.begin && text[after.next - 1] == '\n';
+        if (!endsLine) updated.append(newline);
         updated.append(key).append("=").append(value).append(newline);
         updated.append(text, after.next);
     } else {

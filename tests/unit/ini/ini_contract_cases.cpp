@@ -153,5 +153,15 @@ TEST_P(IniContract, KeepsTheLineEndsOfAnLfFile) {
     expectFile("[s]\nk=5\nj=6\n[t]\nm=2\nn=7\n");
 }
 
+TEST_P(IniContract, AnEntryAddedAfterALastLineWithoutALineBreakReadsBack) {
+    // The last line ends in nothing, or in a carriage return alone, which a reader keeps in the
+    // line: the added entry must still start a line of its own.
+    for (const std::string ending : {"", "\r"}) {
+        writeFile("[s]\nk=1" + ending);
+        EXPECT_TRUE(files_->writeIniValue(file(), "s", "j", "6"));
+        EXPECT_EQ(files_->readIniValue(file(), "s", "j", "?"), "6") << "ending " << ending.size();
+    }
+}
+
 }  // namespace
 }  // namespace spotwise

@@ -9,14 +9,7 @@ set -uo pipefail
 deb=$(realpath "$1")
 build=$(realpath "$2")
 work=$(mktemp -d /tmp/spotwise-deb-test-XXXXXX)
-failed=0
-check() {
-    local name=$1
-    shift
-    if "$@"; then echo "PASS $name"; else echo "FAIL $name"; failed=1; fi
-}
-now() { date +%s%N; }
-ms_since() { echo $(( ($(now) - $1) / 1000000 )); }
+source "$(dirname "$0")/checks.sh"
 apt() {
     DEBIAN_FRONTEND=noninteractive apt-get -y -o DPkg::Lock::Timeout=600 "$@" >>"$work/apt.log" 2>&1
 }

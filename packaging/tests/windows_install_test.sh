@@ -10,14 +10,7 @@ build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 wine_env="$here/../../tests/wine/wine_env.sh"
 state="$build/package-wine"
-failed=0
-check() {
-    local name=$1
-    shift
-    if "$@"; then echo "PASS $name"; else echo "FAIL $name"; failed=1; fi
-}
-now() { date +%s%N; }
-ms_since() { echo $(( ($(now) - $1) / 1000000 )); }
+source "$here/checks.sh"
 in_wine() { bash "$wine_env" run "$state" "$@" </dev/null 2>>"$state/wine.log"; }
 
 zip=$(ls "$build"/spotwise-*-win64.zip 2>/dev/null | head -n 1)

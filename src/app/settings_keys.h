@@ -22,5 +22,7 @@ inline constexpr char findKey[] = "rjz";
 inline constexpr char findModifiers[] = "rjz_";
 // Hint mode: 1 reveals one difference per press of the find chord.
 inline constexpr char hintMode[] = "tsms";
+// The overlay's blink period in milliseconds (100 to 2000, default 400).
+inline constexpr char blinkPeriod[] = "ssjg";
 
 }  // namespace spotwise::settings_key

@@ -32,6 +32,8 @@ void bindOverlayHandlers(App& app) {
                 [&app](const Event&) { startComparison(app); });
     events.bind(WindowId::Main, kStopButton.control, EventKind::Clicked,
                 [&app](const Event&) { stopComparison(app); });
+    events.bind(WindowId::Overlay, "", EventKind::Created,
+                [&app](const Event&) { startBlinking(app); });
     events.bind(WindowId::Overlay, "", EventKind::Destroying,
                 [&app](const Event&) { onOverlayDestroyed(app); });
     events.bind(WindowId::Overlay, kOverlayTimer.control, EventKind::Periodic,

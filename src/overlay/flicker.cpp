@@ -1,6 +1,9 @@
 #include "overlay/flicker.h"
 
 #include "app/app.h"
+#include "app/blink_period.h"
+#include "app/settings.h"
+#include "app/settings_keys.h"
 #include "layouts/overlay_window_controls.h"
 
 namespace spotwise {
@@ -10,6 +13,11 @@ void placeOverlay(App& app) {
     app.win().moveControl(kOverlayWindow, s.picture1Rect.left, s.picture1Rect.top, s.pictureWidth,
                           s.pictureHeight);
     app.win().moveControl(kOverlayPicture, 0, 0, s.pictureWidth, s.pictureHeight);
+}
+
+void startBlinking(App& app) {
+    app.win().setTimerPeriod(kOverlayTimer,
+                             blinkPeriodFromSetting(readSetting(app, settings_key::blinkPeriod)));
 }
 
 void flickerTick(App& app) {

@@ -8,6 +8,9 @@ struct App;
 
 void flickerTick(App& app);
 
+// The timer runs at the player's blink period (ssjg) from the overlay's opening on.
+void startBlinking(App& app);
+
 // The overlay over picture 1 with the pictures' size, its picture box filling it.
 void placeOverlay(App& app);
 

@@ -41,6 +41,19 @@ fs::path temporarySibling(const fs::path& path, unsigned attempt) {
     return path.parent_path() / name;
 }
 
+// The end of every read: DONE bytes arrived, which may be one more than the bound allows.
+FileRead finishRead(Bytes bytes, std::size_t done, std::size_t limit) {
+    FileRead result;
+    if (done > limit) {
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
+    bytes.resize(done);
+    result.status = ReadStatus::Read;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
 }  // namespace
 
 #ifndef _WIN32
@@ -146,14 +159,7 @@ FileRead readRegularFile(const fs::path& path, std::size_t limit, FinalLink link
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
-    if (done > limit) {
-        result.status = ReadStatus::TooLarge;
-        return result;
-    }
-    bytes.resize(done);
-    result.status = ReadStatus::Read;
-    result.bytes = std::move(bytes);
-    return result;
+    return finishRead(std::move(bytes), done, limit);
 }
 
 bool writeBytesToFile(const fs::path& path, const Bytes& bytes) {
@@ -250,14 +256,7 @@ FileRead readRegularFile(const fs::path& path, std::size_t limit, FinalLink link
         done += static_cast<std::size_t>(in.gcount());
     }
     if (in.bad()) return result;
-    if (done > limit) {
-        result.status = ReadStatus::TooLarge;
-        return result;
-    }
-    bytes.resize(done);
-    result.status = ReadStatus::Read;
-    result.bytes = std::move(bytes);
-    return result;
+    return finishRead(std::move(bytes), done, limit);
 }
 
 bool writeBytesToFile(const fs::path& path, const Bytes& bytes) {

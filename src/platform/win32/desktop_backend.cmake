@@ -9,6 +9,11 @@ add_library(spotwise_platform_win32 STATIC
     ${CMAKE_CURRENT_LIST_DIR}/global_hotkeys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tooltip_control.cpp
     ${CMAKE_CURRENT_LIST_DIR}/marks_window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_classes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_building.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_messages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_canvas.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/event_loop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/windowing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/desktop_platform.cpp)
 target_compile_definitions(spotwise_platform_win32 PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)

@@ -1,17 +1,23 @@
 // The three windows built from their layouts with Win32 and common controls 6, their events
-// turned into the core's events, timers, nested dispatch and modal windows.
+// turned into the core's events, timers, nested dispatch and modal windows. The work is spread
+// over window_building.cpp (windows and controls from their layouts, their look),
+// window_messages.cpp (the window procedures, one handler per family of messages),
+// window_canvas.cpp (picture boxes and the canvas), event_loop.cpp (dispatch, nested and modal
+// loops, the program's end) and windowing.cpp (everything the core asks of an open window).
 #pragma once
 
 #include <windows.h>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "layouts/layout.h"
 #include "platform/platform.h"
 #include "platform/win32/marks_window.h"
+#include "platform/window_table.h"
 
 namespace spotwise::win32 {
 
@@ -56,7 +62,9 @@ class Windowing final : public spotwise::Windowing {
     void applyTheme(const Theme& theme) override;
     int runEventLoop() override;
     void endProgram(int exitCode) override;
-    void setTeardown(std::function<void()> teardown) override { teardown_ = std::move(teardown); }
+    void setTeardown(std::function<void()> teardown) override {
+        windows_.setTeardown(std::move(teardown));
+    }
     NativeHandle moduleHandle() const override;
 
     // Entry points of the window procedures.
@@ -83,11 +91,20 @@ class Windowing final : public spotwise::Windowing {
         WindowId id = WindowId::Main;
         const WindowLayout* layout = nullptr;
         HWND hwnd = nullptr;
-        bool destroying = false;
         std::map<std::string, Control> controls;
         std::map<HWND, std::string> names;  // native handle to layout name
         HBRUSH background = nullptr;        // owned
         HFONT font = nullptr;               // owned default font of the window
+    };
+
+    // A message to one of a window's own native windows: the top-level window itself, or one of
+    // the controls of this backend's own classes (panel, canvas, picture box).
+    struct Target {
+        Window& window;
+        HWND hwnd;
+        bool topLevel;
+        Control* self;  // nullptr for the top-level window
+        std::string selfName;
     };
 
     Window* find(WindowId id);
@@ -97,6 +114,7 @@ class Windowing final : public spotwise::Windowing {
     const Control* control(const ControlRef& ref) const;
     Control* controlOf(Window& w, HWND hwnd, std::string* name = nullptr);
 
+    HWND createTopLevel(Window& w);
     void buildControls(Window& w);
     void createControl(Window& w, const ControlLayout& c);
     void applyLook(Window& w);
@@ -112,7 +130,21 @@ class Windowing final : public spotwise::Windowing {
     bool windowKeyGoesOn(const MSG& msg);
     bool dispatch(MSG& msg);
     void pumpPending();
-    void runTeardownOnce();
+    void runModal(WindowId id);
+    void retireIdle();
+
+    // Handlers of the top-level windows' messages, by family. nullopt: the default handling.
+    std::optional<LRESULT> onCommand(Window& w, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> onNotify(Window& w, LPARAM lParam);
+    std::optional<LRESULT> onControlColour(Window& w, WPARAM wParam, LPARAM lParam);
+    std::optional<LRESULT> onPainting(Target& t, UINT message, WPARAM wParam);
+    std::optional<LRESULT> onMouse(Target& t, UINT message, LPARAM lParam);
+    std::optional<LRESULT> onWindowLife(Target& t, UINT message, WPARAM wParam);
+    // Handlers of the subclassed common controls' messages.
+    std::optional<LRESULT> onEditKey(Window& w, Control& c, const std::string& name, UINT message,
+                                     WPARAM wParam);
+    std::optional<LRESULT> onControlMouse(Window& w, Control& c, const std::string& name, HWND hwnd,
+                                          UINT message, WPARAM wParam, LPARAM lParam);
 
     void paintCanvas(Window& w, Control& c, HDC dc);
     void resetCanvas(Control& c, HWND hwnd);
@@ -122,13 +154,10 @@ class Windowing final : public spotwise::Windowing {
 
     HINSTANCE instance_;
     EventSink* sink_ = nullptr;
-    std::map<WindowId, std::unique_ptr<Window>> windows_;
+    WindowTable<Window> windows_;
     std::vector<std::unique_ptr<Window>> retired_;  // freed when no handler can still use them
     Theme theme_;
-    std::function<void()> teardown_;
-    bool teardownDone_ = false;
-    bool quit_ = false;
-    int exitCode_ = 0;
+    bool quit_ = false;  // the event loops end: endProgram, or the system's WM_QUIT
     int depth_ = 0;
     bool setTextInProgress_ = false;
     MarksWindow marks_{instance_};

@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 
+#include "find_steps.h"
 #include "processes.h"
 #include "suite_support.h"
 #include "x_session.h"
@@ -564,6 +565,10 @@ int Suite::run() {
             hotkeyEditing();
             heldChord();
             tooltipAndClose();
+            runFindSteps({*x_, results_, g_, work_, settingsFile(),
+                          [this](const std::string& what) { return startProgram(what); },
+                          [this](const std::string& what) { return stopProgram(what); },
+                          [this] { focusGame(); }});
         }
         if (!wm_) {
             noDisplay();

@@ -2,6 +2,8 @@
 // places. It writes where its pictures lie on the screen and its window id to a status file,
 // logs every mouse press it receives with its screen point, and redraws picture 2 with the
 // variant number written into its control file (so a test can change picture 2 while it runs).
+// Variants from 100 on show the find puzzle instead (find_puzzle.h), round `variant - 100`, in
+// both pictures.
 //
 // Usage: spotwise_test_game STATUS_FILE CLICK_LOG CONTROL_FILE X Y
 #include <QApplication>
@@ -11,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+
+#include "find_puzzle.h"
 
 namespace {
 
@@ -43,6 +47,16 @@ QImage changedPicture(int variant) {
     if (variant > 0) p.fillRect(60 + 10 * (variant % 10), 130, 24, 24, QColor(255, 0, 255));
     return image;
 }
+
+QImage imageOf(const std::vector<std::uint32_t>& pixels) {
+    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+            image.setPixel(x, y, 0xFF000000u | pixels[std::size_t(y) * kPictureWidth + x]);
+    return image;
+}
+
+constexpr int kFirstPuzzleVariant = 100;
 
 class Game : public QWidget {
   public:
@@ -82,7 +96,15 @@ class Game : public QWidget {
             const int variant = control.readAll().trimmed().toInt();
             if (variant != variant_) {
                 variant_ = variant;
-                picture2_ = changedPicture(variant);
+                if (variant >= kFirstPuzzleVariant) {
+                    const desktop_test::PuzzlePair puzzle = desktop_test::findPuzzle(
+                        kPictureWidth, kPictureHeight, variant - kFirstPuzzleVariant);
+                    picture1_ = imageOf(puzzle.first);
+                    picture2_ = imageOf(puzzle.second);
+                } else {
+                    picture1_ = basePicture();
+                    picture2_ = changedPicture(variant);
+                }
                 repaint();
             }
         }

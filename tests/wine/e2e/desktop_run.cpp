@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "find_marks_steps.h"
 #include "game_geometry.h"
 
 namespace {
@@ -458,6 +459,11 @@ int main(int argc, char** argv) {
           "the new chord starts comparison from the game");
     key(VK_F2);
     pause(500);
+
+    SetForegroundWindow(gameWindow);
+    pause(200);
+    checkFindMarks({check, grab, key, clickAt, [&] { return readAll(gameLog); }}, gameWindow,
+                   work + L"\\find-marks.bmp");
 
     const DWORD attributes = GetFileAttributesW(settings.c_str());
     check(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN),

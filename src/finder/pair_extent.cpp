@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include "finder/picture_sides.h"
+
 namespace spotwise::finder {
 
 namespace {
@@ -13,11 +15,6 @@ constexpr std::int32_t kStep = 4;
 constexpr std::int32_t kReach = 2;
 constexpr int kTolerance = 8;
 constexpr int kNearTolerance = 24;
-constexpr int kLineTolerance = 4;
-constexpr int kMaxSmoothStep = 6;
-constexpr std::int32_t kMaxJump = 12;
-// How far from the rough side the exact side is looked for.
-constexpr std::int32_t kSideSearch = 8;
 
 bool usablePair(const ScreenGrey& s, const PairMapping& m, std::int32_t x, std::int32_t y) {
     const std::int32_t qx = m.mapX(x), qy = m.mapY(y);
@@ -132,26 +129,6 @@ Region largestRegion(MatchGrid& grid, const std::vector<ScreenPoint>& seeds) {
     return best;
 }
 
-// Whether the values repeat almost exactly with a short period, as along a tiled background or
-// stripes: such a line matches a copy of itself at many places, so its match says nothing.
-bool periodic(const std::vector<int>& v) {
-    constexpr std::size_t kLongestPeriod = 100;
-    if (v.size() < 2 * kLongestPeriod) return false;
-    // A smooth line repeats at any short shift: only a line with detail can be a tiling.
-    std::int64_t detail = 0;
-    for (std::size_t i = 0; i + 1 < v.size(); ++i) detail += std::abs(v[i] - v[i + 1]);
-    const auto n = static_cast<std::int64_t>(v.size());
-    if (detail < n) return false;
-    for (std::size_t k = 2; k <= kLongestPeriod; ++k) {
-        std::int64_t sum = 0;
-        for (std::size_t i = 0; i + k < v.size(); ++i) sum += std::abs(v[i] - v[i + k]);
-        // Nearly the same values one period on, allowing for a gradient under the tiling.
-        const auto m = static_cast<std::int64_t>(v.size() - k);
-        if (sum <= 2 * m && sum * n <= detail * m) return true;
-    }
-    return false;
-}
-
 // Picture 1 cannot be wider (side by side) or taller (stacked) than the distance to its copy,
 // nor reach the mirror's axis: an area that does has run on into the copy or the background, and
 // is cut to the part of that size with the most matching points.
@@ -197,143 +174,9 @@ PairBox withinSpan(MatchGrid& grid, const PairMapping& m, PairBox b) {
     return b;
 }
 
-// Whether the line is made of flat runs with steps between them, as drawn backgrounds, tiles and
-// gradients are; along a photograph's line, compressed, neighbours rarely have the same value.
-bool drawn(const std::vector<int>& v, int range) {
-    if (range < 20 || v.size() < 16) return false;
-    std::size_t same = 0;
-    for (std::size_t i = 0; i + 1 < v.size(); ++i)
-        if (v[i] == v[i + 1]) ++same;
-    return same * 10 >= (v.size() - 1) * 8;
-}
-
-// A line of the box: a column at `at` from `from` to `to` when !horizontal, else a row.
-struct LineVerdict {
-    bool content = false;  // matches its counterpart and is not plain
-    bool smooth = false;   // little change from pixel to pixel along it
-};
-
-LineVerdict judgeLine(const ScreenGrey& s, const PairMapping& m, bool horizontal, std::int32_t at,
-                      std::int32_t from, std::int32_t to) {
-    std::int32_t n = 0, agree = 0;
-    int lo = 255, hi = 0;
-    std::int64_t detail = 0;
-    std::vector<int> values;
-    values.reserve(static_cast<std::size_t>(std::max(to - from + 1, 0)));
-    for (std::int32_t i = from; i <= to; ++i) {
-        const std::int32_t x = horizontal ? i : at, y = horizontal ? at : i;
-        if (!usablePair(s, m, x, y)) return {};
-        const std::int32_t qx = m.mapX(x), qy = m.mapY(y);
-        const int a = s.at(x, y);
-        if (!values.empty()) detail += std::abs(a - values.back());
-        values.push_back(a);
-        lo = std::min(lo, a);
-        hi = std::max(hi, a);
-        ++n;
-        if (s.matchesAround(x, y, qx, qy, kLineTolerance, 1)) ++agree;
-    }
-    if (n == 0) return {};
-    // A frame line or a plain background is all one value; JPEG noise alone spreads a picture's
-    // plainest line wider than this.
-    if (hi - lo <= 4 || periodic(values) || drawn(values, hi - lo)) return {};
-    // A smooth line (a sky) matches anywhere nearby, so only a close match all along counts.
-    if (detail < n) return {agree * 100 >= n * 85, true};
-    return {agree * 10 >= n * 8, false};
-}
-
-bool apart(const PairMapping& m, const PairBox& b) {
-    switch (m.mode) {
-        case PairMode::sideBySide:
-            return std::abs(m.a) >= b.width();
-        case PairMode::stacked:
-            return std::abs(m.b) >= b.height();
-        case PairMode::mirrored:
-            return m.a - b.right - b.left >= b.width();
-        case PairMode::mirroredStacked:
-            return std::abs(m.b) >= b.height();
-    }
-    return false;
-}
-
-// Side 0 left, 1 top, 2 right, 3 bottom: the line at `at` across the box's middle 80 %.
-LineVerdict sideLine(const ScreenGrey& s, const PairMapping& m, const PairBox& b, int side,
-                     std::int32_t at) {
-    const std::int32_t trimX = b.width() / 10, trimY = b.height() / 10;
-    if (side == 0 || side == 2) return judgeLine(s, m, false, at, b.top + trimY, b.bottom - trimY);
-    return judgeLine(s, m, true, at, b.left + trimX, b.right - trimX);
-}
-
-// Mean absolute difference between two parallel lines across the box's middle 80 %.
-int lineStep(const ScreenGrey& s, const PairBox& b, int side, std::int32_t at1, std::int32_t at2) {
-    const bool horizontal = side == 1 || side == 3;
-    const std::int32_t from = horizontal ? b.left + b.width() / 10 : b.top + b.height() / 10;
-    const std::int32_t to = horizontal ? b.right - b.width() / 10 : b.bottom - b.height() / 10;
-    std::int64_t sum = 0, n = 0;
-    for (std::int32_t i = from; i <= to; ++i) {
-        const std::int32_t x1 = horizontal ? i : at1, y1 = horizontal ? at1 : i;
-        const std::int32_t x2 = horizontal ? i : at2, y2 = horizontal ? at2 : i;
-        if (!s.inside(x1, y1) || !s.inside(x2, y2)) continue;
-        sum += std::abs(s.at(x1, y1) - s.at(x2, y2));
-        ++n;
-    }
-    return n > 0 ? static_cast<int>(sum / n) : 255;
-}
-
-std::int32_t& sideOf(PairBox& b, int side) {
-    return side == 0 ? b.left : side == 1 ? b.top : side == 2 ? b.right : b.bottom;
-}
-
-// The side moved onto the outermost line from which on three lines inward are content, looked
-// for near the rough side, then out over further content lines while the copies stay apart.
-void settleSide(const ScreenGrey& s, const PairMapping& m, PairBox& b, int side) {
-    const std::int32_t inward = side < 2 ? 1 : -1;
-    const std::int32_t rough = sideOf(b, side);
-    std::int32_t found = rough;
-    bool any = false;
-    for (std::int32_t k = -kSideSearch; k <= kSideSearch && !any; ++k) {
-        const std::int32_t at = rough + inward * k;
-        bool run = true;
-        for (std::int32_t r = 0; r < 3 && run; ++r)
-            run = sideLine(s, m, b, side, at + inward * r).content;
-        if (run) {
-            found = at;
-            any = true;
-        }
-    }
-    if (!any) return;
-    sideOf(b, side) = found;
-    for (int step = 0; step < 1 << 15; ++step) {
-        // The next content line within a short jump: a difference lying along the side spoils
-        // a few lines without ending the picture.
-        bool moved = false;
-        for (std::int32_t jump = 1; jump <= kMaxJump && !moved; ++jump) {
-            PairBox next = b;
-            sideOf(next, side) -= inward * jump;
-            if (!apart(m, next)) break;
-            const LineVerdict v = sideLine(s, m, b, side, sideOf(next, side));
-            if (!v.content) continue;
-            // A smooth line (a sky, or a gradient background beside the picture) only continues
-            // the picture when it carries on from the line before it without a step.
-            if (v.smooth && lineStep(s, b, side, sideOf(next, side) + inward, sideOf(next, side)) >
-                                kMaxSmoothStep)
-                continue;
-            // A jump must land on two content lines in a row.
-            if (jump > 1) {
-                PairBox after = next;
-                sideOf(after, side) -= inward;
-                if (!apart(m, after) || !sideLine(s, m, b, side, sideOf(after, side)).content)
-                    continue;
-            }
-            b = next;
-            moved = true;
-        }
-        if (!moved) break;
-    }
-}
-
 // Most points of the box with detail match their counterpart, spread over most of its rows:
 // icons in a grid leave most rows of their common box plain.
-bool holdsTogether(const ScreenGrey& s, const PairMapping& m, const PairBox& b) {
+bool holdsTogether(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& b) {
     std::int32_t detailed = 0, agree = 0, rowsWithDetail = 0, rows = 0;
     const std::int32_t stepX = std::max(b.width() / 64, 1);
     const std::int32_t stepY = std::max(b.height() / 48, 1);
@@ -341,14 +184,17 @@ bool holdsTogether(const ScreenGrey& s, const PairMapping& m, const PairBox& b) 
         bool detail = false;
         ++rows;
         for (std::int32_t x = b.left + 2; x < b.right - 1; x += stepX) {
-            if (!usablePair(s, m, x, y)) return false;
+            const std::int32_t qx = m.pixelX(x), qy = m.pixelY(y);
+            if (!s.inside(x - 2, y - 2) || !s.inside(x + 2, y + 2) || !s.inside(qx - 2, qy - 2) ||
+                !s.inside(qx + 2, qy + 2))
+                return false;
             const int t = std::abs(s.at(x + 1, y) - s.at(x - 1, y)) +
                           std::abs(s.at(x, y + 1) - s.at(x, y - 1));
             if (t < 12) continue;
             detail = true;
             ++detailed;
-            if (std::abs(s.at(x, y) - s.at(m.mapX(x), m.mapY(y))) <= kNearTolerance &&
-                s.matchesAround(x, y, m.mapX(x), m.mapY(y), kTolerance))
+            if (std::abs(s.at(x, y) + offset - s.at(qx, qy)) <= kNearTolerance &&
+                s.matchesAround(x, y, qx, qy, kTolerance + std::abs(offset), 1))
                 ++agree;
         }
         if (detail) ++rowsWithDetail;
@@ -358,10 +204,10 @@ bool holdsTogether(const ScreenGrey& s, const PairMapping& m, const PairBox& b) 
 
 }  // namespace
 
-std::optional<PairBox> pictureExtent(const ScreenGrey& screen, RepeatGrid& repeats,
-                                     const PairMapping& mapping,
-                                     const std::vector<ScreenPoint>& seeds, std::int32_t minWidth,
-                                     std::int32_t minHeight) {
+std::optional<PictureExtent> pictureExtent(const ScreenGrey& screen, RepeatGrid& repeats,
+                                           const PairMapping& mapping,
+                                           const std::vector<ScreenPoint>& seeds,
+                                           std::int32_t minWidth, std::int32_t minHeight) {
     MatchGrid grid(screen, mapping, repeats);
     const Region r = largestRegion(grid, seeds);
     if (r.cells == 0) return std::nullopt;
@@ -369,12 +215,15 @@ std::optional<PairBox> pictureExtent(const ScreenGrey& screen, RepeatGrid& repea
               r.bottom * kStep + kStep / 2};
     b = withinSpan(grid, mapping, b);
     if (b.width() < minWidth / 2 || b.height() < minHeight / 2) return std::nullopt;
-    for (int pass = 0; pass < 2; ++pass)
-        for (int side = 0; side < 4; ++side) settleSide(screen, mapping, b, side);
-    if (b.width() < minWidth || b.height() < minHeight || !apart(mapping, b) ||
-        !holdsTogether(screen, mapping, b))
+    const FineMapping fine = measureFineMapping(screen, mapping, b);
+    const int offset = brightnessOffset(screen, fine, b);
+    const std::optional<PairBox> settled = settleSides(screen, fine, offset, b);
+    if (!settled) return std::nullopt;
+    b = *settled;
+    if (b.width() < minWidth || b.height() < minHeight || !apart(fine, b) ||
+        !holdsTogether(screen, fine, offset, b))
         return std::nullopt;
-    return b;
+    return PictureExtent{b, fine};
 }
 
 }  // namespace spotwise::finder

@@ -19,6 +19,12 @@ struct PairMapping {
     std::int32_t mapY(std::int32_t y) const { return y + b; }
 };
 
+struct PairBox {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;  // inclusive
+    std::int32_t width() const { return right - left + 1; }
+    std::int32_t height() const { return bottom - top + 1; }
+};
+
 struct ScreenPoint {
     std::int32_t x = 0, y = 0;
 };

@@ -1,0 +1,169 @@
+#include "finder/picture_sides.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace spotwise::finder {
+
+namespace {
+
+// A point matches when its grey, less the copies' brightness offset, lies within this of the
+// range around its counterpart (3 x 3: a fraction of a pixel off, or JPEG noise).
+constexpr int kTolerance = 6;
+// Of a content line, this share of the points matches. A photograph's line, compressed, steps
+// from one point to the next by at least kRoughStep at kRoughPercent of its points or more;
+// drawn backgrounds, gradients and frames almost nowhere. A smooth line (a sky) only continues
+// the picture from the line inside it without a step of more than kMaxSmoothStep, and a line
+// within kPlainRange levels all along is a frame or a plain background.
+constexpr int kMatchPercent = 75;
+constexpr int kRoughPercent = 15;
+constexpr int kRoughStep = 2;
+constexpr int kMaxSmoothStep = 6;
+constexpr int kPlainRange = 4;
+// A difference lying along a side spoils a few lines without ending the picture.
+constexpr std::int32_t kMaxJump = 12;
+
+bool matches(const ScreenGrey& s, const FineMapping& m, int offset, std::int32_t x,
+             std::int32_t y) {
+    const std::int32_t qx = m.pixelX(x), qy = m.pixelY(y);
+    if (!s.inside(qx - 1, qy - 1) || !s.inside(qx + 1, qy + 1)) return false;
+    int lo = 255, hi = 0;
+    for (std::int32_t dy = -1; dy <= 1; ++dy)
+        for (std::int32_t dx = -1; dx <= 1; ++dx) {
+            const int v = s.at(qx + dx, qy + dy);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    const int a = s.at(x, y) + offset;
+    return a >= lo - kTolerance && a <= hi + kTolerance;
+}
+
+struct LineSpan {
+    bool horizontal = false;
+    std::int32_t from = 0, to = 0;
+};
+
+// Side 0 left, 1 top, 2 right, 3 bottom: lines along it span the box's middle 80 %.
+LineSpan spanOf(const PairBox& b, int side) {
+    const bool horizontal = side == 1 || side == 3;
+    if (horizontal) return {true, b.left + b.width() / 10, b.right - b.width() / 10};
+    return {false, b.top + b.height() / 10, b.bottom - b.height() / 10};
+}
+
+enum class Line { none, textured, smooth };
+
+// What the line at `at` is: picture content with detail, smooth content (only content where it
+// carries on from the line at `inner`), or not content at all.
+Line judgeLine(const ScreenGrey& s, const FineMapping& m, int offset, const LineSpan& span,
+               std::int32_t at) {
+    std::int32_t n = 0, matched = 0, rough = 0;
+    int previous = -1, lo = 255, hi = 0;
+    for (std::int32_t i = span.from; i <= span.to; ++i) {
+        const std::int32_t x = span.horizontal ? i : at, y = span.horizontal ? at : i;
+        if (!s.inside(x, y)) return Line::none;
+        const int v = s.at(x, y);
+        if (previous >= 0 && std::abs(v - previous) >= kRoughStep) ++rough;
+        previous = v;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        ++n;
+        if (matches(s, m, offset, x, y)) ++matched;
+    }
+    if (n < 8 || matched * 100 < n * kMatchPercent || hi - lo <= kPlainRange) return Line::none;
+    return rough * 100 >= (n - 1) * kRoughPercent ? Line::textured : Line::smooth;
+}
+
+// Mean step between two parallel lines.
+int lineStep(const ScreenGrey& s, const LineSpan& span, std::int32_t at1, std::int32_t at2) {
+    std::int64_t sum = 0, n = 0;
+    for (std::int32_t i = span.from; i <= span.to; ++i) {
+        const std::int32_t x1 = span.horizontal ? i : at1, y1 = span.horizontal ? at1 : i;
+        const std::int32_t x2 = span.horizontal ? i : at2, y2 = span.horizontal ? at2 : i;
+        if (!s.inside(x1, y1) || !s.inside(x2, y2)) return 255;
+        sum += std::abs(s.at(x1, y1) - s.at(x2, y2));
+        ++n;
+    }
+    return n > 0 ? static_cast<int>(sum / n) : 255;
+}
+
+std::int32_t& sideOf(PairBox& b, int side) {
+    return side == 0 ? b.left : side == 1 ? b.top : side == 2 ? b.right : b.bottom;
+}
+
+bool settleSide(const ScreenGrey& s, const FineMapping& m, int offset, PairBox& b, int side) {
+    const std::int32_t inward = side < 2 ? 1 : -1;
+    const std::int32_t depth = (side == 0 || side == 2 ? b.width() : b.height()) / 2;
+    const LineSpan span = spanOf(b, side);
+    auto textured = [&](std::int32_t at) {
+        return judgeLine(s, m, offset, span, at) == Line::textured;
+    };
+    // Inward to the first of three lines with detail in a row.
+    const std::int32_t rough = sideOf(b, side);
+    bool any = false;
+    for (std::int32_t k = 0; k < depth && !any; ++k) {
+        const std::int32_t at = rough + inward * k;
+        if (textured(at) && textured(at + inward) && textured(at + 2 * inward)) {
+            sideOf(b, side) = at;
+            any = true;
+        }
+    }
+    if (!any) return false;
+    // Outward over further content lines. A few spoilt lines (a difference along the side) are
+    // jumped when two lines with detail lie beyond them.
+    for (;;) {
+        bool moved = false;
+        for (std::int32_t jump = 1; jump <= kMaxJump && !moved; ++jump) {
+            PairBox next = b;
+            sideOf(next, side) -= inward * jump;
+            if (!apart(m, next)) break;
+            const std::int32_t at = sideOf(next, side);
+            const Line line = judgeLine(s, m, offset, span, at);
+            if (jump == 1) {
+                moved =
+                    line == Line::textured ||
+                    (line == Line::smooth && lineStep(s, span, at, at + inward) <= kMaxSmoothStep);
+            } else {
+                moved = line == Line::textured && textured(at + inward);
+            }
+            if (moved) b = next;
+        }
+        if (!moved) return true;
+    }
+}
+
+}  // namespace
+
+bool apart(const FineMapping& m, const PairBox& b) {
+    const double x1 = m.mapX(b.left), x2 = m.mapX(b.right);
+    const double y1 = m.mapY(b.top), y2 = m.mapY(b.bottom);
+    const double left = std::min(x1, x2), right = std::max(x1, x2);
+    return left > b.right + 0.5 || right < b.left - 0.5 || y1 > b.bottom + 0.5 || y2 < b.top - 0.5;
+}
+
+int brightnessOffset(const ScreenGrey& s, const FineMapping& m, const PairBox& box) {
+    std::vector<int> offsets;
+    const std::int32_t stepX = std::max(box.width() / 40, 1),
+                       stepY = std::max(box.height() / 30, 1);
+    for (std::int32_t y = box.top + 1; y < box.bottom; y += stepY)
+        for (std::int32_t x = box.left + 1; x < box.right; x += stepX) {
+            const std::int32_t qx = m.pixelX(x), qy = m.pixelY(y);
+            if (!s.inside(x, y) || !s.inside(qx, qy)) continue;
+            offsets.push_back(s.at(qx, qy) - s.at(x, y));
+        }
+    if (offsets.empty()) return 0;
+    std::nth_element(offsets.begin(),
+                     offsets.begin() + static_cast<std::ptrdiff_t>(offsets.size() / 2),
+                     offsets.end());
+    return std::clamp(offsets[offsets.size() / 2], -32, 32);
+}
+
+std::optional<PairBox> settleSides(const ScreenGrey& s, const FineMapping& m, int offset,
+                                   PairBox box) {
+    for (int pass = 0; pass < 2; ++pass)
+        for (int side = 0; side < 4; ++side)
+            if (!settleSide(s, m, offset, box, side) && pass == 1) return std::nullopt;
+    return box;
+}
+
+}  // namespace spotwise::finder

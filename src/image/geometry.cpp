@@ -55,36 +55,27 @@ std::optional<Bytes> copyWithRows(const Bytes& held, const PixelRows& rows, RowP
     return file;
 }
 
-// Copies the pixels of a w x h block starting at `from` (rows fromStride apart) so that pixel
-// (x, y) of the block lands at to + x * toColumn + y * toRow, toRow being 3 or -3; blocks keep
-// both sides in cache.
+// Copies the pixels of a w x h block starting at `from` (rows fromStride apart, either way) so
+// that pixel (x, y) of the block lands at to + x * toColumn + 3 * y: source columns become
+// destination rows. Tiles keep both sides in cache.
 void turnBlock(const std::uint8_t* from, std::ptrdiff_t fromStride, int w, int h, std::uint8_t* to,
-               std::ptrdiff_t toColumn, std::ptrdiff_t toRow) {
+               std::ptrdiff_t toColumn) {
     constexpr int kTile = 64;
-    auto copyFour = [](const std::uint8_t* src, std::uint8_t* dst) { std::memcpy(dst, src, 4); };
     for (int y0 = 0; y0 < h; y0 += kTile) {
         const int y1 = std::min(h, y0 + kTile);
-        for (int x0 = 0; x0 < w; x0 += kTile) {
-            const int x1 = std::min(w, x0 + kTile);
-            // Along destination rows: each written line is filled in one go.
-            for (int x = x0; x < x1; ++x) {
-                const std::uint8_t* src = from + 3 * x;
-                std::uint8_t* dst = to + x * toColumn;
-                // Four bytes per pixel: the next source pixel's first byte (toRow 3) or the one
-                // before's last (toRow -3) comes along and lands on the destination pixel written
-                // next, which overwrites it. Destination pixel h - 1 ends its row and takes
-                // three, as do the source row's end pixels, where a fourth byte could lie
-                // outside the array.
-                const bool forward = toRow > 0;
-                const int wide = y1 == h ? h - 1 : y1;
-                int y = y0;
-                if (forward ? x + 1 < w : x > 0) {
-                    const std::ptrdiff_t lead = forward ? 0 : 1;
-                    for (; y < wide; ++y)
-                        copyFour(src + y * fromStride - lead, dst + y * toRow - lead);
-                }
-                for (; y < y1; ++y) copyPixel(src + y * fromStride, dst + y * toRow);
+        // Four bytes per pixel: the next source pixel's first byte comes along and lands on the
+        // destination pixel written next, which overwrites it. Destination pixel h - 1 ends its
+        // row and takes three, as does the block's last column, whose fourth byte could lie
+        // outside the array.
+        const int wide = y1 == h ? h - 1 : y1;
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* src = from + 3 * x;
+            std::uint8_t* dst = to + x * toColumn;
+            int y = y0;
+            if (x + 1 < w) {
+                for (; y < wide; ++y) std::memcpy(dst + 3 * y, src + y * fromStride, 4);
             }
+            for (; y < y1; ++y) copyPixel(src + y * fromStride, dst + 3 * y);
         }
     }
 }
@@ -112,20 +103,31 @@ Bytes makeBlankBmp(std::int32_t w, std::int32_t h) {
     return file;
 }
 
-// The held header (the first pixelOffset bytes) followed by the pixel data of a w x h picture,
-// every byte `fill`. Nothing when the header is too short to carry the fields rewritten later or
-// the file would not fit the 32-bit size fields.
-static std::optional<Bytes> newFileWithHeldHeader(const Bytes& held, std::int32_t pixelOffset,
-                                                  std::int32_t w, std::int32_t h,
-                                                  std::uint8_t fill) {
+// The held header (the first pixelOffset bytes) alone, with room reserved for the pixel data of
+// a w x h picture, for operations that append their rows. Nothing when the header is too short
+// to carry the fields rewritten later or the file would not fit the 32-bit size fields.
+static std::optional<Bytes> headerWithRoomFor(const Bytes& held, std::int32_t pixelOffset,
+                                              std::int32_t w, std::int32_t h) {
     if (pixelOffset < static_cast<std::int32_t>(kBmpHeadersSize) ||
         static_cast<std::size_t>(pixelOffset) > held.size() || w < 1 || h < 1) {
         return std::nullopt;
     }
     const std::int64_t imageSize = paddedRowBytes(w) * h;
     if (pixelOffset + imageSize > kMaxBmpFileSize) return std::nullopt;
-    Bytes file(static_cast<std::size_t>(pixelOffset + imageSize), fill);
-    std::memcpy(file.data(), held.data(), static_cast<std::size_t>(pixelOffset));
+    Bytes file;
+    file.reserve(static_cast<std::size_t>(pixelOffset + imageSize));
+    file.assign(held.begin(), held.begin() + pixelOffset);
+    return file;
+}
+
+// The held header followed by the pixel data of a w x h picture, every byte `fill`.
+static std::optional<Bytes> newFileWithHeldHeader(const Bytes& held, std::int32_t pixelOffset,
+                                                  std::int32_t w, std::int32_t h,
+                                                  std::uint8_t fill) {
+    auto file = headerWithRoomFor(held, pixelOffset, w, h);
+    if (file) {
+        file->resize(static_cast<std::size_t>(pixelOffset + paddedRowBytes(w) * h), fill);
+    }
     return file;
 }
 
@@ -139,21 +141,33 @@ static void describeNewFile(Bytes& file, std::size_t fileSize, std::int32_t w, s
 
 // The held picture turned a quarter into a new file; nothing if the held rows do not check out.
 // Clockwise, source pixel (x, y) goes to column y of stored row w - 1 - x; counter-clockwise, to
-// column h - 1 - y of stored row x.
+// column h - 1 - y of stored row x, which is the clockwise copy with the source rows read from
+// the last up, so both write each destination row forwards. The file grows by bands of rows,
+// zeroed (their padding must be zero) while they are in cache and filled straight after, instead
+// of zeroing the whole file first.
 static std::optional<Bytes> quarterTurned(const Bytes& held, std::int32_t pixelOffset,
                                           std::int64_t rowStride, std::int32_t width,
                                           std::int32_t height, bool clockwise) {
     const auto rows = checkedRows(held, pixelOffset, rowStride, width, height);
     if (!rows) return std::nullopt;
     const int w = rows->width, h = rows->height;
-    auto file = newFileWithHeldHeader(held, pixelOffset, h, w, 0);
+    auto file = headerWithRoomFor(held, pixelOffset, h, w);
     if (!file) return std::nullopt;
-    const std::int64_t stride = paddedRowBytes(h);
-    std::uint8_t* base = file->data() + pixelOffset;
-    if (clockwise)
-        turnBlock(rows->row(held, 0), rows->stride, w, h, base + (w - 1) * stride, -stride, 3);
-    else
-        turnBlock(rows->row(held, 0), rows->stride, w, h, base + 3 * (h - 1), stride, -3);
+    const std::ptrdiff_t stride = paddedRowBytes(h);
+    constexpr int kBand = 64;
+    for (int r0 = 0; r0 < w; r0 += kBand) {
+        const int r1 = std::min(w, r0 + kBand);
+        file->resize(static_cast<std::size_t>(pixelOffset + r1 * stride));
+        std::uint8_t* base = file->data() + pixelOffset;
+        if (clockwise) {
+            // Stored rows r0..r1 - 1 take source columns w - 1 - r0 down to w - r1.
+            turnBlock(rows->row(held, 0) + 3 * (w - r1), rows->stride, r1 - r0, h,
+                      base + (r1 - 1) * stride, -stride);
+        } else {
+            turnBlock(rows->row(held, h - 1) + 3 * r0, -rows->stride, r1 - r0, h,
+                      base + r0 * stride, stride);
+        }
+    }
     describeNewFile(*file, file->size(), h, w);
     return file;
 }
@@ -378,7 +392,7 @@ void BitmapImage::scale(std::optional<int> xPercent, std::optional<int> yPercent
     const auto newW = pictureExtent(floorWithTolerance(w * px / 100));
     const auto newH = pictureExtent(floorWithTolerance(h * py / 100));
     if (!newW || !newH) return;
-    auto file = newFileWithHeldHeader(bmpBytes_, pixelOffset_, *newW, *newH, 0);
+    auto file = headerWithRoomFor(bmpBytes_, pixelOffset_, *newW, *newH);
     if (!file) return;
     std::vector<int> sourceColumn(static_cast<std::size_t>(*newW));
     for (int j = 0; j < *newW; ++j) {
@@ -386,14 +400,20 @@ void BitmapImage::scale(std::optional<int> xPercent, std::optional<int> yPercent
         sourceColumn[j] = static_cast<int>(std::clamp(sx, 0.0, w - 1.0));
     }
     const std::int64_t stride = paddedRowBytes(*newW);
-    std::uint8_t* base = file->data() + pixelOffset_;
     int fourByteCopies = 0;
     while (fourByteCopies < *newW - 1 && sourceColumn[fourByteCopies] < w - 1) ++fourByteCopies;
+    // The file grows by bands of rows that fit in cache, zeroed (the padding must be zero) and
+    // filled while they are there, rather than zeroing the whole file first.
+    const int band = static_cast<int>(std::max<std::int64_t>(1, (128 << 10) / stride));
     int previous = -1;
     for (int i = 0; i < *newH; ++i) {
+        if (i % band == 0) {
+            const int end = std::min(*newH, i + band);
+            file->resize(static_cast<std::size_t>(pixelOffset_ + end * stride));
+        }
         const auto sy =
             static_cast<int>(std::clamp(floorWithTolerance((i / py) * 100), 0.0, h - 1.0));
-        std::uint8_t* dst = base + i * stride;
+        std::uint8_t* dst = file->data() + pixelOffset_ + i * stride;
         if (sy == previous) {
             // Enlarging repeats source rows: the row just written is the same.
             std::memcpy(dst, dst - stride, static_cast<std::size_t>(3 * *newW));

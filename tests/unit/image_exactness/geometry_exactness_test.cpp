@@ -142,8 +142,12 @@ TEST(GeometryExactness, MatchPlainPixelMovesOnEveryPicture) {
         {"shearVertical -35", [](BitmapImage& i) { i.shearVertical(-35.0f); },
          [](const Bytes& b) { return shearVerticalReference(b, -35.0f); }},
     };
+    // Besides the shared pictures, one whose turns and enlargements are written in several bands
+    // of rows.
+    std::vector<PictureCase> pictures = pictureCases();
+    pictures.push_back({401, 90, 0});
     unsigned seed = 300;
-    for (const PictureCase& picture : pictureCases()) {
+    for (const PictureCase& picture : pictures) {
         const Bytes in = randomBmp(picture.w, picture.h, seed++, picture.levels);
         for (const GeometryCase& c : cases) {
             const Bytes expected = c.reference(in);

@@ -18,6 +18,11 @@ struct BoxRange {
 // The range of the up-down control attached to a box of the main window.
 BoxRange parameterBoxRange(const ControlRef& box);
 
+// The same range widened to the virtual desktop: a place box reaches from the desktop's lowest
+// coordinate (when below 0) to its far edge, a size box up to the desktop's width or height;
+// never narrower than the layout's range.
+BoxRange parameterBoxRange(const ControlRef& box, const ScreenRect& desktop);
+
 std::int32_t limitToRange(std::int32_t value, BoxRange range);
 
 // A stored text as the box shows it: unchanged (also empty or not a number) unless its number

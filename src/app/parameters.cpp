@@ -13,7 +13,8 @@ namespace {
 
 // Limited to the box's up-down range, whatever text the box was given.
 std::int32_t boxValue(App& app, const ControlRef& box) {
-    return limitToRange(textToInt(app.win().controlText(box)), parameterBoxRange(box));
+    return limitToRange(textToInt(app.win().controlText(box)),
+                        parameterBoxRange(box, app.platform.screen.virtualDesktop()));
 }
 
 // Box values can be anything a settings file held; the edges wrap like 32-bit arithmetic

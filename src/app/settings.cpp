@@ -27,7 +27,9 @@ void loadSettings(App& app) {
     // exists, which is always the case at start-up.
     for (const ParameterBox& p : kParameterBoxes)
         app.win().setControlText(
-            p.box, limitedSettingText(readSetting(app, p.key), parameterBoxRange(p.box)));
+            p.box,
+            limitedSettingText(readSetting(app, p.key),
+                               parameterBoxRange(p.box, app.platform.screen.virtualDesktop())));
 }
 
 }  // namespace spotwise

@@ -152,6 +152,8 @@ class Windowing {
     virtual void moveControl(const ControlRef& ref, std::optional<int> left, std::optional<int> top,
                              std::optional<int> width = std::nullopt,
                              std::optional<int> height = std::nullopt) = 0;
+    // The range an edit box's up-down control steps within, in place of its layout's.
+    virtual void setUpDownRange(const ControlRef& box, int low, int high) = 0;
     virtual ScreenRect controlRect(const ControlRef& ref) const = 0;  // place and outer size
     virtual int controlWidth(const ControlRef& ref) const = 0;
     virtual void setWindowCaption(WindowId window, const std::string& text) = 0;
@@ -223,6 +225,12 @@ class Screen {
   public:
     virtual ~Screen() = default;
     virtual Size screenSize() const = 0;
+    // The rectangle around every monitor, in the same pixels as everything else: the primary
+    // screen alone unless a backend knows more.
+    virtual ScreenRect virtualDesktop() const {
+        const Size s = screenSize();
+        return {0, 0, s.width, s.height};
+    }
     // Picture bytes (24-bit bottom-up BMP file image, see picture_bytes.h) of the whole primary
     // screen as it shows now, this program's windows included.
     virtual Bytes snapshotScreen() = 0;

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/parameter_boxes.h"
+#include "app/parameter_limits.h"
 #include "app/parameters.h"
 #include "app/settings.h"
 #include "app/status_text.h"
@@ -27,6 +28,12 @@ void onMainWindowCreated(App& app) {
     s.settingsPath = app.platform.files.settingsDirectory() / "config.ini";
     // Made exactly hidden at every start; nothing happens if the file does not exist yet.
     app.platform.files.setFileAttributes(s.settingsPath, HiddenAttribute);
+    // The boxes' up-down range covers every monitor before any stored number is limited to it.
+    const ScreenRect desktop = app.platform.screen.virtualDesktop();
+    for (const ParameterBox& p : kParameterBoxes) {
+        const BoxRange range = parameterBoxRange(p.box, desktop);
+        app.win().setUpDownRange(p.box, range.low, range.high);
+    }
     loadSettings(app);
     setUpHotkeys(app);
 

@@ -40,11 +40,17 @@ bool FakePlatform::upDown(const ControlRef& ref, int steps) {
         return false;
     }
     const std::int64_t wanted = std::int64_t{textToInt(c->text)} + steps;
-    const std::int64_t clamped =
-        std::clamp<std::int64_t>(wanted, c->layout->upDownMin, c->layout->upDownMax);
+    const std::int64_t clamped = std::clamp<std::int64_t>(wanted, c->upDownLow, c->upDownHigh);
     const std::string text = intToText(static_cast<std::int32_t>(clamped));
     if (text != c->text) setControlText(ref, text);
     return true;
+}
+
+void FakePlatform::setUpDownRange(const ControlRef& box, int low, int high) {
+    Control* c = control(box, ControlKind::EditBox);
+    if (!c || !c->layout->upDown || low > high) return;
+    c->upDownLow = low;
+    c->upDownHigh = high;
 }
 
 bool FakePlatform::keyPress(const ControlRef& ref, int keyCode, int modifiers) {

@@ -125,6 +125,8 @@ void FakePlatform::loadWindow(WindowId id, bool modal) {
     for (const ControlLayout& cl : layout.controls) {
         Control c;
         c.layout = &cl;
+        c.upDownLow = cl.upDownMin;
+        c.upDownHigh = cl.upDownMax;
         c.handle = newHandle();
         c.x = cl.x;
         c.y = cl.y;

@@ -92,6 +92,7 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     void moveControl(const ControlRef& ref, std::optional<int> left, std::optional<int> top,
                      std::optional<int> width = std::nullopt,
                      std::optional<int> height = std::nullopt) override;
+    void setUpDownRange(const ControlRef& box, int low, int high) override;
     ScreenRect controlRect(const ControlRef& ref) const override;
     int controlWidth(const ControlRef& ref) const override;
     void setWindowCaption(WindowId window, const std::string& text) override;
@@ -125,6 +126,11 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
 
     // Screen
     Size screenSize() const override { return screenSize_; }
+    ScreenRect virtualDesktop() const override {
+        return virtualDesktop_.value_or(ScreenRect{0, 0, screenSize_.width, screenSize_.height});
+    }
+    // Monitors beside the primary screen: the rectangle around them all.
+    void setVirtualDesktop(const ScreenRect& desktop) { virtualDesktop_ = desktop; }
     Bytes snapshotScreen() override;
     Bytes captureScreenRect(const ScreenRect& rect) override;
 
@@ -217,6 +223,7 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     struct Control {
         const ControlLayout* layout = nullptr;
         NativeHandle handle = 0;
+        int upDownLow = 0, upDownHigh = 0;  // the layout's range until set
         int x = 0, y = 0, width = 0, height = 0;
         std::string text;  // GBK
         bool visible = true;
@@ -285,6 +292,7 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     std::vector<Posted> posted_;
     std::multimap<WindowId, std::function<void()>> modalScripts_;
     Size screenSize_{1024, 768};
+    std::optional<ScreenRect> virtualDesktop_;
     PixelImage screen_;  // empty until setScreen: all black
     Point cursor_;
     std::vector<Click> clicks_;

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,6 +29,25 @@ Size QtScreen::screenSize() const {
     const QSize size = screen->geometry().size();
     return {static_cast<int>(std::lround(size.width() * ratio)),
             static_cast<int>(std::lround(size.height() * ratio))};
+}
+
+ScreenRect QtScreen::virtualDesktop() const {
+    // Every screen's geometry in device pixels (Xinerama places them on one root window), moved
+    // so that the primary screen's top-left pixel is (0, 0) as everywhere else.
+    const Point at = origin();
+    const Size primary = screenSize();
+    ScreenRect all{0, 0, primary.width, primary.height};
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const double ratio = screen->devicePixelRatio();
+        const QRect g = screen->geometry();
+        const int left = static_cast<int>(std::lround(g.x() * ratio)) - at.x;
+        const int top = static_cast<int>(std::lround(g.y() * ratio)) - at.y;
+        all.left = std::min(all.left, left);
+        all.top = std::min(all.top, top);
+        all.right = std::max(all.right, left + static_cast<int>(std::lround(g.width() * ratio)));
+        all.bottom = std::max(all.bottom, top + static_cast<int>(std::lround(g.height() * ratio)));
+    }
+    return all;
 }
 
 Bytes QtScreen::snapshotScreen() {

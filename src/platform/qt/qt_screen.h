@@ -12,6 +12,7 @@ class QtScreen : public Screen {
   public:
     QtScreen(const X11Connection& x11, Diagnostics& diagnostics);
     Size screenSize() const override;
+    ScreenRect virtualDesktop() const override;
     Bytes snapshotScreen() override;
     Bytes captureScreenRect(const ScreenRect& rect) override;
 

@@ -195,6 +195,8 @@ void QtWindowing::loadWindow(WindowId id, bool modal) {
 void QtWindowing::buildControl(OpenWindow& window, const ControlLayout& c) {
     Control control;
     control.layout = &c;
+    control.upDownLow = c.upDownMin;
+    control.upDownHigh = c.upDownMax;
     const WindowId id = window.id;
     const std::string name = c.name;
     QWidget* parent = window.widget;
@@ -354,13 +356,22 @@ bool QtWindowing::handleKey(WindowId window, const std::string& name, QKeyEvent*
     return !passOn;
 }
 
+void QtWindowing::setUpDownRange(const ControlRef& box, int low, int high) {
+    OpenWindow* window = find(box.window);
+    if (!window || low > high) return;
+    auto it = window->controls.find(box.control);
+    if (it == window->controls.end() || !it->second.arrows) return;
+    it->second.upDownLow = low;
+    it->second.upDownHigh = high;
+}
+
 void QtWindowing::stepUpDown(WindowId window, const std::string& name, int step) {
     const Control* c = findControl({window, name});
     if (!c) return;
     // The box's number read by the program's own rule; a box without one counts as 0.
     const std::int64_t current = textToInt(controlText({window, name}));
     const auto value = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(current + step, c->layout->upDownMin, c->layout->upDownMax));
+        std::clamp<std::int64_t>(current + step, c->upDownLow, c->upDownHigh));
     setControlText({window, name}, intToText(value));
 }
 

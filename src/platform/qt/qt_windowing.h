@@ -54,6 +54,7 @@ class QtWindowing : public Windowing {
     void setTopmost(WindowId window, bool topmost) override;
     void moveControl(const ControlRef& ref, std::optional<int> left, std::optional<int> top,
                      std::optional<int> width, std::optional<int> height) override;
+    void setUpDownRange(const ControlRef& box, int low, int high) override;
     ScreenRect controlRect(const ControlRef& ref) const override;
     int controlWidth(const ControlRef& ref) const override;
     void setWindowCaption(WindowId window, const std::string& text) override;
@@ -89,6 +90,7 @@ class QtWindowing : public Windowing {
         const ControlLayout* layout = nullptr;
         QWidget* widget = nullptr;  // nullptr for timers, menus and menu items
         UpDownArrows* arrows = nullptr;
+        int upDownLow = 0, upDownHigh = 0;  // the layout's range until set
         QTimer* timer = nullptr;
         QMenu* menu = nullptr;
         QAction* action = nullptr;

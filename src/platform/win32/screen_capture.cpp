@@ -26,6 +26,19 @@ Size ScreenCapture::screenSize() const {
     return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
+ScreenRect ScreenCapture::virtualDesktop() const {
+    // Monitors left of or above the primary one start at negative coordinates.
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (width <= 0 || height <= 0) {
+        const Size s = screenSize();
+        return {0, 0, s.width, s.height};
+    }
+    return {left, top, left + width, top + height};
+}
+
 Bytes ScreenCapture::snapshotScreen() {
     const Size s = screenSize();
     return captureScreenRect(ScreenRect{0, 0, s.width, s.height});

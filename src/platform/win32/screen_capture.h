@@ -10,6 +10,7 @@ class ScreenCapture final : public Screen {
     // A capture that fails is reported to `diagnostics`.
     explicit ScreenCapture(Diagnostics& diagnostics) : diagnostics_(diagnostics) {}
     Size screenSize() const override;
+    ScreenRect virtualDesktop() const override;
     Bytes snapshotScreen() override;
     Bytes captureScreenRect(const ScreenRect& rect) override;
 

@@ -95,6 +95,8 @@ void Windowing::buildControls(Window& w) {
 void Windowing::createControl(Window& w, const ControlLayout& c) {
     Control& n = w.controls[c.name];
     n.layout = &c;
+    n.upDownLow = c.upDownMin;
+    n.upDownHigh = c.upDownMax;
     HWND parent = w.hwnd;
     if (!c.parent.empty()) {
         auto it = w.controls.find(c.parent);

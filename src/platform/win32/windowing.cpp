@@ -286,12 +286,20 @@ void Windowing::openLink(const Control& c) const {
     ShellExecuteW(nullptr, L"open", resolved.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+void Windowing::setUpDownRange(const ControlRef& box, int low, int high) {
+    Control* c = control(box);
+    if (!c || !c->upDown || low > high) return;
+    c->upDownLow = low;
+    c->upDownHigh = high;
+    SendMessageW(c->upDown, UDM_SETRANGE32, static_cast<WPARAM>(low), static_cast<LPARAM>(high));
+}
+
 void Windowing::stepUpDown(Window& w, Control& c, const std::string& name, int delta) {
     // The box's number by the program's own rule, so full-width digits step like ASCII ones.
     const ControlRef box{w.id, name};
     const std::int64_t value = textToInt(controlText(box));
     const auto next = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value + delta, c.layout->upDownMin, c.layout->upDownMax));
+        std::clamp<std::int64_t>(value + delta, c.upDownLow, c.upDownHigh));
     setControlText(box, intToText(next));
 }
 

@@ -37,6 +37,7 @@ class Windowing final : public spotwise::Windowing {
     void setTopmost(WindowId window, bool topmost) override;
     void moveControl(const ControlRef& ref, std::optional<int> left, std::optional<int> top,
                      std::optional<int> width, std::optional<int> height) override;
+    void setUpDownRange(const ControlRef& box, int low, int high) override;
     ScreenRect controlRect(const ControlRef& ref) const override;
     int controlWidth(const ControlRef& ref) const override;
     void setWindowCaption(WindowId window, const std::string& text) override;
@@ -76,8 +77,9 @@ class Windowing final : public spotwise::Windowing {
         const ControlLayout* layout = nullptr;
         HWND hwnd = nullptr;
         HWND upDown = nullptr;
-        std::string text;                // GBK, as last set
-        std::vector<std::string> panes;  // status bar, GBK
+        int upDownLow = 0, upDownHigh = 0;  // the layout's range until set
+        std::string text;                   // GBK, as last set
+        std::vector<std::string> panes;     // status bar, GBK
         UINT_PTR timerId = 0;
         int period = 0;
         HBITMAP picture = nullptr;    // picture box; canvas background

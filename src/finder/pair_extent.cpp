@@ -69,9 +69,16 @@ class MatchGrid {
         // Within the counterpart's range and not far from the counterpart itself: noise lies
         // within the range of almost any neighbourhood.
         const std::int32_t qx = m_.mapX(x), qy = m_.mapY(y);
-        return detail >= 8 && std::abs(s_.at(x, y) - s_.at(qx, qy)) <= kNearTolerance &&
-               s_.matchesAround(x, y, qx, qy, kTolerance, 1) &&
-               !repeats_.repeats(x / kStep, y / kStep);
+        if (detail < 8 || !s_.matchesAround(x, y, qx, qy, kTolerance, 1)) return false;
+        // Most of the 3 x 3 neighbourhood near its counterpart too: a single point of noise lies
+        // within the range of almost any neighbourhood, nine of them rarely.
+        int near = 0;
+        for (std::int32_t dy = -1; dy <= 1; ++dy)
+            for (std::int32_t dx = -1; dx <= 1; ++dx) {
+                const std::int32_t cx = m_.flips() ? qx - dx : qx + dx;
+                if (std::abs(s_.at(x + dx, y + dy) - s_.at(cx, qy + dy)) <= kNearTolerance) ++near;
+            }
+        return near >= 7 && !repeats_.repeats(x / kStep, y / kStep);
     }
 
     const ScreenGrey& s_;

@@ -2,7 +2,9 @@
 // suite does (its X session and process helpers): on an Xvfb of its own, start-up to the first
 // paint of the main window, with and without openbox; the picker's click to the dimmed screen
 // (the program's own 100 ms wait included); and the memory of the process while it compares two
-// 800 x 600 pictures. Prints JSON for bench/perf_report.py. Nothing here is a test: it reports.
+// 800 x 600 pictures; the find chord's F3 to the marks on the screen, over the test game's find
+// puzzle, with the pictures located on the screen and with them in the boxes. Prints JSON for
+// bench/perf_report.py. Nothing here is a test: it reports.
 //
 // Usage: desktop_figures --program SPOTWISE --game TEST_GAME [--runs N] [--compare-seconds S]
 //        desktop_figures --program SPOTWISE --game TEST_GAME --soak-minutes M
@@ -21,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "find_puzzle.h"
+#include "mark_pixels.h"
 #include "processes.h"
 #include "suite_support.h"
 #include "x_session.h"
@@ -81,7 +85,9 @@ class Session {
         work_ = mkdtemp(tmpl);
         for (const char* d : {"run", "home", "app", "tmp"}) fs::create_directories(work_ / d);
         fs::permissions(work_ / "run", fs::perms::owner_all, fs::perm_options::replace);
-        const std::string display = ":" + std::to_string(freeDisplayNumber());
+        // Appended, which GCC 12 at -O3 does not mistake for an overlapping copy.
+        std::string display = ":";
+        display += std::to_string(freeDisplayNumber());
         server_ = Process(
             {"Xvfb", display, "-screen", "0", "1920x1080x24", "-noreset", "-nolisten", "tcp"}, {},
             (work_ / "xvfb.log").string());
@@ -162,6 +168,44 @@ class Session {
         return ms;
     }
 
+    // No pictures in the boxes: the find chord has to locate them.
+    void writeEmptySettings() { std::ofstream(work_ / "app" / "config.ini") << "[rirarevozur]\n"; }
+
+    // The game's find puzzle in both pictures (its variants from 100 on).
+    void showFindPuzzle() {
+        std::ofstream(work_ / "game-control") << "100\n";
+        waitUntil(3000, [&] {
+            const auto info = readGame(work_ / "game-status");
+            return info && info->variant == 100;
+        });
+        pause(200);
+    }
+
+    // Milliseconds from F3 to a red outline around every planted difference on both pictures,
+    // the screen read as fast as it can be; F3 again then takes the marks away.
+    std::optional<double> findChord() {
+        auto pictures = [&] {
+            return x_->grab(game.p1x, game.p1y, game.p2x + game.width - game.p1x, game.height);
+        };
+        std::vector<PuzzleBox> differences;
+        for (const int left : {0, game.p2x - game.p1x})
+            for (const PuzzleBox& d : kPlantedDifferences)
+                differences.push_back({left + d.x, d.y, d.width, d.height});
+        const Pixels unmarked = pictures();
+        const auto pressed = Clock::now();
+        x_->key(XK_F3);
+        std::optional<double> ms;
+        while (!ms && msSince(pressed) < 3000) {
+            if (outlineCrossings(pictures(), unmarked, differences))
+                ms = static_cast<double>(msSince(pressed));
+            else
+                pause(2);
+        }
+        x_->key(XK_F3);
+        waitUntil(3000, [&] { return pictures() == unmarked; });
+        return ms;
+    }
+
     void startComparison() { x_->key(XK_F1); }
     pid_t programId() const { return app_.id(); }
 
@@ -215,6 +259,32 @@ void startUps(const Options& o, bool wm, std::vector<Figure>& figures) {
                        range(picker, "ms"), "under 150 ms", runs});
 }
 
+// F3 to the marks: located on a fresh start with empty boxes, then three times with the pictures
+// that the first press wrote into the boxes.
+void findChord(const Options& o, std::vector<Figure>& figures) {
+    Session session(o, false);
+    std::vector<double> located, given;
+    if (session.start()) {
+        session.showFindPuzzle();
+        for (int i = 0; i < o.runs; ++i) {
+            session.writeEmptySettings();
+            if (!session.startProgram()) continue;
+            pause(500);
+            if (const auto ms = session.findChord()) located.push_back(*ms);
+            for (int k = 0; k < 3; ++k)
+                if (const auto ms = session.findChord()) given.push_back(*ms);
+            session.stopProgram();
+        }
+    }
+    const std::string runs = std::to_string(o.runs) + " starts, median (range)";
+    figures.push_back(
+        {"find chord: F3 to the marks shown, pictures located on a 1920 x 1080 screen",
+         range(located, "ms"), "under 100 ms", runs});
+    figures.push_back({"find chord: F3 to the marks shown, pictures in the boxes",
+                       range(given, "ms"), "under 100 ms",
+                       std::to_string(3 * o.runs) + " presses, median (range)"});
+}
+
 // Memory while comparing two 800 x 600 pictures: kilobytes 5 s after the start and then every
 // `step` seconds.
 std::vector<long> comparing(Session& session, int seconds, int step, long& peakKb) {
@@ -248,6 +318,7 @@ int figuresRun(const Options& o) {
     std::vector<Figure> figures;
     startUps(o, false, figures);
     startUps(o, true, figures);
+    findChord(o, figures);
     {
         Session session(o, false);
         long peak = 0;

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 #include "find_puzzle.h"
+#include "mark_pixels.h"
 
 namespace fs = std::filesystem;
 
@@ -19,19 +19,8 @@ namespace desktop_test {
 
 namespace {
 
-constexpr std::uint32_t kMarkRed = 0xFF0000;
-// The found box may be a few pixels larger than the planted one; the outline lies 1-3 px outside
-// the found box.
-constexpr int kOutlineReach = 10;
-// The tag with the mark's number sits above (or below) the outline.
-constexpr int kTagReach = 16;
 constexpr int kGameMargin = 20;
 constexpr int kFirstPuzzleVariant = 100;
-
-struct Point {
-    int x = 0, y = 0;
-    friend auto operator<=>(const Point&, const Point&) = default;
-};
 
 class FindSteps {
   public:
@@ -52,11 +41,6 @@ class FindSteps {
     void showRound(int round);
     // The planted differences in area pixels, over picture 1 and then over picture 2.
     std::vector<PuzzleBox> differencesInArea() const;
-    // Where a red outline crosses the middle lines of each difference, on both pictures; nothing
-    // when a difference lacks its outline on a side or has its own pixels covered.
-    std::optional<std::vector<Point>> outlineCrossings(const Pixels& shown) const;
-    // Pixels that differ from the unmarked pictures away from every difference's mark.
-    int strayPixels(const Pixels& shown) const;
     // Milliseconds from F3 to every mark on the screen; nothing if they did not all come.
     std::optional<long> pressUntilMarked(Pixels& shown);
     std::optional<long> pressUntilClear();
@@ -86,55 +70,13 @@ std::vector<PuzzleBox> FindSteps::differencesInArea() const {
     return boxes;
 }
 
-std::optional<std::vector<Point>> FindSteps::outlineCrossings(const Pixels& shown) const {
-    std::vector<Point> crossings;
-    auto newRed = [&](int x, int y) {
-        return shown.at(x, y) == kMarkRed && unmarked_.at(x, y) != kMarkRed;
-    };
-    for (const PuzzleBox& d : differencesInArea()) {
-        for (int y = d.y; y < d.y + d.height; ++y)
-            for (int x = d.x; x < d.x + d.width; ++x)
-                if (shown.at(x, y) != unmarked_.at(x, y)) return std::nullopt;
-        const int midX = d.x + d.width / 2, midY = d.y + d.height / 2;
-        const std::pair<int, int> sides[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-        for (const auto& [dx, dy] : sides) {
-            const int startX = dx < 0 ? d.x - 1 : dx > 0 ? d.x + d.width : midX;
-            const int startY = dy < 0 ? d.y - 1 : dy > 0 ? d.y + d.height : midY;
-            std::optional<Point> hit;
-            for (int step = 0; step < kOutlineReach && !hit; ++step) {
-                const int x = startX + dx * step, y = startY + dy * step;
-                if (newRed(x, y)) hit = Point{x, y};
-            }
-            if (!hit) return std::nullopt;
-            crossings.push_back(*hit);
-        }
-    }
-    return crossings;
-}
-
-int FindSteps::strayPixels(const Pixels& shown) const {
-    const std::vector<PuzzleBox> differences = differencesInArea();
-    int stray = 0;
-    for (int y = 0; y < shown.height; ++y)
-        for (int x = 0; x < shown.width; ++x) {
-            if (shown.at(x, y) == unmarked_.at(x, y)) continue;
-            const bool nearMark = std::any_of(differences.begin(), differences.end(), [&](auto& d) {
-                return x >= d.x - kOutlineReach && x < d.x + d.width + kOutlineReach &&
-                       y >= d.y - kOutlineReach - kTagReach &&
-                       y < d.y + d.height + kOutlineReach + kTagReach;
-            });
-            if (!nearMark) ++stray;
-        }
-    return stray;
-}
-
 std::optional<long> FindSteps::pressUntilMarked(Pixels& shown) {
     const auto pressed = Clock::now();
     c_.x.key(XK_F3);
     // Polled as fast as the screen can be read: the time is reported.
     while (msSince(pressed) < 3000) {
         shown = area();
-        if (outlineCrossings(shown)) return msSince(pressed);
+        if (outlineCrossings(shown, unmarked_, differencesInArea())) return msSince(pressed);
         pause(2);
     }
     return std::nullopt;
@@ -164,7 +106,10 @@ void FindSteps::clearBoxesInSettings() {
 void FindSteps::heldChord() {
     const bool grabbed = c_.x.grabKey(XK_F3, 0);
     c_.results.check("another client can hold F3", grabbed);
-    if (!c_.startProgram("with F3 held by another client")) return;
+    if (!c_.startProgram("with F3 held by another client")) {
+        c_.x.ungrabKey(XK_F3, 0);
+        return;
+    }
     showRound(0);
     unmarked_ = area();
     c_.focusGame();
@@ -192,7 +137,7 @@ void FindSteps::marks() {
                      located.has_value());
     if (located) {
         std::printf("INFO F3 to marks shown, pictures located: %ld ms\n", *located);
-        const int stray = strayPixels(shown);
+        const int stray = strayPixels(shown, unmarked_, differencesInArea());
         c_.results.check("the marks draw nothing away from the differences", stray == 0,
                          std::to_string(stray) + " pixels changed elsewhere");
         clickThrough(shown);
@@ -208,7 +153,7 @@ void FindSteps::marks() {
 // A click on a mark's own outline goes straight to the game: the marks window takes no input and
 // Spotwise sends no click of its own.
 void FindSteps::clickThrough(const Pixels& shown) {
-    const Point on = outlineCrossings(shown)->front();
+    const PixelPoint on = outlineCrossings(shown, unmarked_, differencesInArea())->front();
     const int clickX = left_ + on.x, clickY = top_ + on.y;
     const std::size_t before = loggedClicks();
     c_.x.click(clickX, clickY);
@@ -244,14 +189,11 @@ void FindSteps::markAgain() {
 void FindSteps::newRound() {
     Pixels shown;
     const bool marked = pressUntilMarked(shown).has_value();
-    std::set<Point> red;
-    for (int y = 0; y < shown.height; ++y)
-        for (int x = 0; x < shown.width; ++x)
-            if (shown.at(x, y) == kMarkRed && unmarked_.at(x, y) != kMarkRed) red.insert({x, y});
+    const std::vector<PixelPoint> red = newRedPixels(shown, unmarked_);
     showRound(1);
     const bool gone = marked && waitUntil(2000, [&] {
                           const Pixels now = area();
-                          return std::none_of(red.begin(), red.end(), [&](const Point& p) {
+                          return std::none_of(red.begin(), red.end(), [&](const PixelPoint& p) {
                               return now.at(p.x, p.y) == kMarkRed;
                           });
                       });

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -40,6 +41,22 @@ struct Options {
     int compareSeconds = 60;
     int soakMinutes = 0;
 };
+
+// Milliseconds of CPU time (user and system) that the process has used, in the kernel's clock
+// ticks (10 ms here); 0 if unreadable.
+double cpuMs(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command's name, which may hold spaces, start with the state (3rd).
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos) return 0;
+    std::istringstream fields(text.substr(end + 1));
+    std::string skipped;
+    for (int field = 3; field <= 13; ++field) fields >> skipped;
+    long user = 0, system = 0;
+    if (!(fields >> user >> system)) return 0;
+    return 1000.0 * static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 // Kilobytes of a /proc/PID/status field (VmHWM, VmRSS); 0 if absent.
 long statusKb(pid_t pid, const std::string& field) {
@@ -182,8 +199,9 @@ class Session {
     }
 
     // Milliseconds from F3 to a red outline around every planted difference on both pictures,
-    // the screen read as fast as it can be; F3 again then takes the marks away.
-    std::optional<double> findChord() {
+    // the screen read as fast as it can be; F3 again then takes the marks away. `cpu` gets the
+    // program's CPU time over the same span.
+    std::optional<double> findChord(double& cpu) {
         auto pictures = [&] {
             return x_->grab(game.p1x, game.p1y, game.p2x + game.width - game.p1x, game.height);
         };
@@ -192,6 +210,7 @@ class Session {
             for (const PuzzleBox& d : kPlantedDifferences)
                 differences.push_back({left + d.x, d.y, d.width, d.height});
         const Pixels unmarked = pictures();
+        const double cpuBefore = cpuMs(app_.id());
         const auto pressed = Clock::now();
         x_->key(XK_F3);
         std::optional<double> ms;
@@ -201,6 +220,7 @@ class Session {
             else
                 pause(2);
         }
+        cpu = cpuMs(app_.id()) - cpuBefore;
         x_->key(XK_F3);
         waitUntil(3000, [&] { return pictures() == unmarked; });
         return ms;
@@ -260,28 +280,44 @@ void startUps(const Options& o, bool wm, std::vector<Figure>& figures) {
 }
 
 // F3 to the marks: located on a fresh start with empty boxes, then three times with the pictures
-// that the first press wrote into the boxes.
+// that the first press wrote into the boxes. The program's CPU time per press beside it, since
+// the wall-clock time follows the machine's load.
 void findChord(const Options& o, std::vector<Figure>& figures) {
     Session session(o, false);
     std::vector<double> located, given;
+    double locatedCpu = 0, givenCpu = 0;
     if (session.start()) {
         session.showFindPuzzle();
         for (int i = 0; i < o.runs; ++i) {
             session.writeEmptySettings();
             if (!session.startProgram()) continue;
             pause(500);
-            if (const auto ms = session.findChord()) located.push_back(*ms);
+            double cpu = 0;
+            if (const auto ms = session.findChord(cpu)) {
+                located.push_back(*ms);
+                locatedCpu += cpu;
+            }
             for (int k = 0; k < 3; ++k)
-                if (const auto ms = session.findChord()) given.push_back(*ms);
+                if (const auto ms = session.findChord(cpu)) {
+                    given.push_back(*ms);
+                    givenCpu += cpu;
+                }
             session.stopProgram();
         }
     }
+    auto withCpu = [](const std::vector<double>& times, double cpu) {
+        if (times.empty()) return range(times, "ms");
+        char mean[64];
+        std::snprintf(mean, sizeof mean, "; program CPU %.0f ms a press (mean)",
+                      cpu / static_cast<double>(times.size()));
+        return range(times, "ms") + mean;
+    };
     const std::string runs = std::to_string(o.runs) + " starts, median (range)";
     figures.push_back(
         {"find chord: F3 to the marks shown, pictures located on a 1920 x 1080 screen",
-         range(located, "ms"), "under 100 ms", runs});
+         withCpu(located, locatedCpu), "under 100 ms", runs});
     figures.push_back({"find chord: F3 to the marks shown, pictures in the boxes",
-                       range(given, "ms"), "under 100 ms",
+                       withCpu(given, givenCpu), "under 100 ms",
                        std::to_string(3 * o.runs) + " presses, median (range)"});
 }
 

@@ -43,9 +43,10 @@ struct AppState {
     std::unique_ptr<BitmapImage> pickerImage;  // the program's one image object
     Point pressPoint;
     bool dragging = false;
+    bool magnifierShown = false;  // drawn by the last move of a drag
     Bytes dimmedSnapshot;
-    // The picker's undimmed snapshot, kept until the pictures on it are located, its top-left
-    // pixel's place on the screen, the located pictures and the one Tab selected last.
+    // The picker's undimmed snapshot (the magnifier's pixels and the pictures Tab locates), its
+    // top-left pixel's place on the screen, the located pictures and the one Tab selected last.
     Bytes pickerSnapshot;
     Point pickerOrigin;
     bool snapTargetsLocated = false;

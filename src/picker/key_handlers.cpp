@@ -18,8 +18,6 @@ const std::vector<ScreenRect>& locatedPictures(AppState& state) {
             viewOfBmpPixels(state.pickerSnapshot.data(), state.pickerSnapshot.size());
         state.snapTargets = view.pixels ? snapTargets(locatePicturePair(view), state.pickerOrigin)
                                         : std::vector<ScreenRect>{};
-        // The picture is needed no longer.
-        state.pickerSnapshot = Bytes{};
     }
     return state.snapTargets;
 }

@@ -39,6 +39,7 @@ void onPickerCreated(App& app) {
     state.dimmedSnapshot = shiftedBrightness(*state.pickerImage, state.pickerSnapshot, -50);
     win.setCanvasBackground(kPickerCanvas, state.dimmedSnapshot);
     state.dragging = false;
+    state.magnifierShown = false;
 }
 
 void closePicker(App& app) {

@@ -102,6 +102,15 @@ TEST_F(PickerKeys, TabSelectsTheLocatedPicturesInTurnAndNothingShowsBeforeIt) {
 }
 
 TEST_F(PickerKeys, TabWithNoPicturesOnTheScreenLeavesTheSelectionAlone) {
+    // The fixture's desktop repeats every 256 columns, which is a located pair in its own right;
+    // noise holds none.
+    fake().setScreen(kScreenWidth, kScreenHeight, [](int x, int y) {
+        std::uint32_t h =
+            static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        return (h ^ (h >> 15)) & 0xFFFFFFu;
+    });
     pick(1, [&] {
         drag({100, 50}, {300, 200});
         EXPECT_FALSE(fake().windowKeyPress(WindowId::Picker, kTab));

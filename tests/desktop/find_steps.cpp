@@ -36,6 +36,7 @@ class FindSteps {
   private:
     void clickThrough(const Pixels& shown);
     void markAgain();
+    void blinkUnderMarks();
     void newRound();
     Pixels area() { return c_.x.grab(left_, top_, width_, height_); }
     void showRound(int round);
@@ -143,6 +144,7 @@ void FindSteps::marks() {
         clickThrough(shown);
         c_.results.check("F3 again takes every mark away", pressUntilClear().has_value());
         markAgain();
+        blinkUnderMarks();
         newRound();
     } else {
         savePng(area(), c_.work / "find-marks.png");
@@ -183,6 +185,36 @@ void FindSteps::markAgain() {
     std::sort(times.begin(), times.end());
     std::printf("INFO F3 to marks shown, pictures in the boxes: median %ld ms (%ld-%ld)\n",
                 times[times.size() / 2], times.front(), times.back());
+}
+
+// The blink under the marks: every outline stays on the screen while the overlay shows picture 2
+// over picture 1, and the stop chord ends the blink and takes the marks away.
+void FindSteps::blinkUnderMarks() {
+    Pixels shown;
+    if (!pressUntilMarked(shown)) return;
+    const std::vector<PixelPoint> red = newRedPixels(shown, unmarked_);
+    // Picture 1's first difference, and where the overlay shows picture 2's.
+    const std::vector<PuzzleBox> differences = differencesInArea();
+    const PuzzleBox& own = differences.front();
+    const PuzzleBox& other = differences[kPlantedDifferences.size()];
+    auto overlaid = [&](const Pixels& now) {
+        return now.crop(own.x, own.y, own.width, own.height) ==
+               unmarked_.crop(other.x, other.y, other.width, other.height);
+    };
+    // The start chord as the hotkey panel left it.
+    c_.x.key(XK_a, {XK_Control_L, XK_Shift_L});
+    bool marked = true, blinked = false;
+    for (const auto start = Clock::now(); msSince(start) < 1500 && marked; pause(20)) {
+        const Pixels now = area();
+        blinked = blinked || overlaid(now);
+        marked = std::all_of(red.begin(), red.end(),
+                             [&](const PixelPoint& p) { return now.at(p.x, p.y) == kMarkRed; });
+    }
+    c_.results.check("the marks stay above the blinking overlay", blinked && marked,
+                     blinked ? "" : "the overlay never showed");
+    c_.x.key(XK_F2);
+    c_.results.check("the stop chord ends the blink and takes the marks away",
+                     waitUntil(2000, [&] { return area() == unmarked_; }));
 }
 
 // The game moving to its next round under the marks takes them away.

@@ -14,7 +14,7 @@ namespace {
 constexpr std::int32_t kMinWidth = 96, kMinHeight = 72;
 // Screens beyond this are refused outright rather than read.
 constexpr std::int32_t kMaxSide = 1 << 15;
-constexpr int kMostPlacements = 24;
+constexpr int kMostPlacements = 48;
 
 }  // namespace
 

@@ -43,9 +43,10 @@ namespace {
 // 1 where the grid point has detail and matches its counterpart, 2 where it does not.
 class MatchGrid {
   public:
-    MatchGrid(const ScreenGrey& s, const PairMapping& m, RepeatGrid& repeats)
+    MatchGrid(const ScreenGrey& s, const PairMapping& m, int offset, RepeatGrid& repeats)
         : s_(s),
           m_(m),
+          offset_(offset),
           repeats_(repeats),
           w_(s.width() / kStep),
           h_(s.height() / kStep),
@@ -69,20 +70,23 @@ class MatchGrid {
         // Within the counterpart's range and not far from the counterpart itself: noise lies
         // within the range of almost any neighbourhood.
         const std::int32_t qx = m_.mapX(x), qy = m_.mapY(y);
-        if (detail < 8 || !s_.matchesAround(x, y, qx, qy, kTolerance, 1)) return false;
+        if (detail < 8 || !s_.matchesAround(x, y, qx, qy, kTolerance, 1, offset_)) return false;
         // Most of the 3 x 3 neighbourhood near its counterpart too: a single point of noise lies
         // within the range of almost any neighbourhood, nine of them rarely.
         int near = 0;
         for (std::int32_t dy = -1; dy <= 1; ++dy)
             for (std::int32_t dx = -1; dx <= 1; ++dx) {
                 const std::int32_t cx = m_.flips() ? qx - dx : qx + dx;
-                if (std::abs(s_.at(x + dx, y + dy) - s_.at(cx, qy + dy)) <= kNearTolerance) ++near;
+                if (std::abs(s_.at(x + dx, y + dy) + offset_ - s_.at(cx, qy + dy)) <=
+                    kNearTolerance)
+                    ++near;
             }
         return near >= 7 && !repeats_.repeats(x / kStep, y / kStep);
     }
 
     const ScreenGrey& s_;
     PairMapping m_;
+    int offset_;
     RepeatGrid& repeats_;
     std::int32_t w_, h_;
     std::vector<std::uint8_t> state_;
@@ -201,7 +205,7 @@ bool holdsTogether(const ScreenGrey& s, const FineMapping& m, int offset, const 
             detail = true;
             ++detailed;
             if (std::abs(s.at(x, y) + offset - s.at(qx, qy)) <= kNearTolerance &&
-                s.matchesAround(x, y, qx, qy, kTolerance + std::abs(offset), 1))
+                s.matchesAround(x, y, qx, qy, kTolerance, 1, offset))
                 ++agree;
         }
         if (detail) ++rowsWithDetail;
@@ -215,7 +219,20 @@ std::optional<PictureExtent> pictureExtent(const ScreenGrey& screen, RepeatGrid&
                                            const PairMapping& mapping,
                                            const std::vector<ScreenPoint>& seeds,
                                            std::int32_t minWidth, std::int32_t minHeight) {
-    MatchGrid grid(screen, mapping, repeats);
+    // The brightness picture 2 adds, from the seeds: the flood compares values.
+    std::vector<int> offsets;
+    for (const ScreenPoint& p : seeds) {
+        const std::int32_t qx = mapping.mapX(p.x), qy = mapping.mapY(p.y);
+        if (screen.inside(p.x, p.y) && screen.inside(qx, qy))
+            offsets.push_back(screen.at(qx, qy) - screen.at(p.x, p.y));
+    }
+    int seedOffset = 0;
+    if (!offsets.empty()) {
+        const auto middle = offsets.begin() + static_cast<std::ptrdiff_t>(offsets.size() / 2);
+        std::nth_element(offsets.begin(), middle, offsets.end());
+        seedOffset = std::clamp(*middle, -32, 32);
+    }
+    MatchGrid grid(screen, mapping, seedOffset, repeats);
     const Region r = largestRegion(grid, seeds);
     if (r.cells == 0) return std::nullopt;
     PairBox b{r.left * kStep + kStep / 2, r.top * kStep + kStep / 2, r.right * kStep + kStep / 2,

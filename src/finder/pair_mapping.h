@@ -46,8 +46,9 @@ class ScreenGrey {
     // Whether the grey at (x, y) lies within `tolerance` of the range of greys around (qx, qy),
     // `reach` pixels each way: the counterpart may sit a pixel or two off where picture 2 is drawn
     // a little larger or half a pixel away. Both points must lie `reach` pixels inside the screen.
+    // `offset`: the brightness picture 2 adds to picture 1.
     bool matchesAround(std::int32_t x, std::int32_t y, std::int32_t qx, std::int32_t qy,
-                       int tolerance, std::int32_t reach = 2) const {
+                       int tolerance, std::int32_t reach = 2, int offset = 0) const {
         int lo = 255, hi = 0;
         for (std::int32_t dy = -reach; dy <= reach; ++dy)
             for (std::int32_t dx = -reach; dx <= reach; ++dx) {
@@ -55,7 +56,7 @@ class ScreenGrey {
                 lo = v < lo ? v : lo;
                 hi = v > hi ? v : hi;
             }
-        const int a = at(x, y);
+        const int a = at(x, y) + offset;
         return a >= lo - tolerance && a <= hi + tolerance;
     }
 

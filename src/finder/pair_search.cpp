@@ -14,7 +14,7 @@ namespace {
 constexpr std::int32_t kCoarseWidth = 240, kCoarseHeight = 135;
 constexpr std::size_t kMaxSamples = 700;
 // Measured: the real placement is among the best 8 of its mode far more often than the best 3.
-constexpr std::size_t kPerMode = 8;
+constexpr std::size_t kPerMode = 16;
 constexpr std::size_t kRefinePoints = 64;
 // The pictures may sit a little higher or lower (side by side) or further left or right
 // (stacked) than each other: coarse pixels of slack.
@@ -319,10 +319,22 @@ std::vector<PairCandidate> pairCandidates(BgrView screen, std::int32_t minWidth,
         const PairMapping m = refined(grey, c.mapping, points, factor);
         // The points that match on the screen itself there: the real pair almost all, smooth
         // areas and look-alikes only roughly.
+        // Picture 2 may be drawn a little brighter: its points are compared less the median
+        // brightness it adds.
+        std::vector<int> offsets;
+        for (const Point& p : points) {
+            const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
+            if (grey.inside(qx, qy)) offsets.push_back(grey.at(qx, qy) - grey.at(p.x, p.y));
+        }
+        if (offsets.empty()) continue;
+        const auto middle = offsets.begin() + static_cast<std::ptrdiff_t>(offsets.size() / 2);
+        std::nth_element(offsets.begin(), middle, offsets.end());
+        const int offset = *middle;
         PairCandidate candidate{m, {}};
         for (const Point& p : points) {
             const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
-            if (!grey.inside(qx, qy) || std::abs(grey.at(p.x, p.y) - grey.at(qx, qy)) > 8) continue;
+            if (!grey.inside(qx, qy) || std::abs(grey.at(p.x, p.y) + offset - grey.at(qx, qy)) > 8)
+                continue;
             candidate.seeds.push_back({p.x, p.y});
         }
         if (candidate.seeds.size() < 8) continue;

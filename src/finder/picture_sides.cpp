@@ -1,6 +1,7 @@
 #include "finder/picture_sides.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -8,15 +9,15 @@ namespace spotwise::finder {
 
 namespace {
 
-// A point matches when its grey, less the copies' brightness offset, lies within this of the
-// range around its counterpart (3 x 3: a fraction of a pixel off, or JPEG noise).
-constexpr int kTolerance = 6;
+// A point matches when its grey, with the copies' brightness offset, lies within this of its
+// counterpart's: JPEG noise in both copies.
+constexpr double kTolerance = 10;
 // Of a content line, this share of the points matches. A photograph's line, compressed, steps
 // from one point to the next by at least kRoughStep at kRoughPercent of its points or more;
 // drawn backgrounds, gradients and frames almost nowhere. A smooth line (a sky) only continues
 // the picture from the line inside it without a step of more than kMaxSmoothStep, and a line
 // within kPlainRange levels all along is a frame or a plain background.
-constexpr int kMatchPercent = 75;
+constexpr int kMatchPercent = 60;
 constexpr int kRoughPercent = 15;
 constexpr int kRoughStep = 2;
 constexpr int kMaxSmoothStep = 6;
@@ -24,19 +25,19 @@ constexpr int kPlainRange = 4;
 // A difference lying along a side spoils a few lines without ending the picture.
 constexpr std::int32_t kMaxJump = 12;
 
+// Whether the point's grey, with the brightness offset, is near its counterpart's, read between
+// pixels where the mapping falls (bilinear): a range around the counterpart would let any line
+// over a textured background match.
 bool matches(const ScreenGrey& s, const FineMapping& m, int offset, std::int32_t x,
              std::int32_t y) {
-    const std::int32_t qx = m.pixelX(x), qy = m.pixelY(y);
-    if (!s.inside(qx - 1, qy - 1) || !s.inside(qx + 1, qy + 1)) return false;
-    int lo = 255, hi = 0;
-    for (std::int32_t dy = -1; dy <= 1; ++dy)
-        for (std::int32_t dx = -1; dx <= 1; ++dx) {
-            const int v = s.at(qx + dx, qy + dy);
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    const int a = s.at(x, y) + offset;
-    return a >= lo - kTolerance && a <= hi + kTolerance;
+    const double fx = m.mapX(x), fy = m.mapY(y);
+    const auto x0 = static_cast<std::int32_t>(std::floor(fx));
+    const auto y0 = static_cast<std::int32_t>(std::floor(fy));
+    if (!s.inside(x0, y0) || !s.inside(x0 + 1, y0 + 1)) return false;
+    const double tx = fx - x0, ty = fy - y0;
+    const double q = (1 - ty) * ((1 - tx) * s.at(x0, y0) + tx * s.at(x0 + 1, y0)) +
+                     ty * ((1 - tx) * s.at(x0, y0 + 1) + tx * s.at(x0 + 1, y0 + 1));
+    return std::abs(s.at(x, y) + offset - q) <= kTolerance;
 }
 
 struct LineSpan {
@@ -51,6 +52,27 @@ LineSpan spanOf(const PairBox& b, int side) {
     return {false, b.top + b.height() / 10, b.bottom - b.height() / 10};
 }
 
+// Whether the values repeat almost exactly with a short period, as along a tiled or striped
+// background: such a line matches a copy of itself wherever the period fits, so its match says
+// nothing about the picture.
+bool periodic(const std::vector<int>& v) {
+    constexpr std::size_t kLongestPeriod = 100;
+    std::int64_t detail = 0;
+    for (std::size_t i = 0; i + 1 < v.size(); ++i) detail += std::abs(v[i] - v[i + 1]);
+    const auto n = static_cast<std::int64_t>(v.size());
+    if (detail < n) return false;
+    for (std::size_t k = 2; k <= kLongestPeriod && 2 * k <= v.size(); ++k) {
+        const auto m = static_cast<std::int64_t>(v.size() - k);
+        // Nearly the same values one period on, allowing for a gradient under the tiling.
+        const std::int64_t bound = std::min(2 * m, detail * m / n);
+        std::int64_t sum = 0;
+        for (std::size_t i = 0; i + k < v.size() && sum <= bound; ++i)
+            sum += std::abs(v[i] - v[i + k]);
+        if (sum <= bound) return true;
+    }
+    return false;
+}
+
 enum class Line { none, textured, smooth };
 
 // What the line at `at` is: picture content with detail, smooth content (only content where it
@@ -59,18 +81,22 @@ Line judgeLine(const ScreenGrey& s, const FineMapping& m, int offset, const Line
                std::int32_t at) {
     std::int32_t n = 0, matched = 0, rough = 0;
     int previous = -1, lo = 255, hi = 0;
+    std::vector<int> values;
+    values.reserve(static_cast<std::size_t>(std::max(span.to - span.from + 1, 0)));
     for (std::int32_t i = span.from; i <= span.to; ++i) {
         const std::int32_t x = span.horizontal ? i : at, y = span.horizontal ? at : i;
         if (!s.inside(x, y)) return Line::none;
         const int v = s.at(x, y);
         if (previous >= 0 && std::abs(v - previous) >= kRoughStep) ++rough;
         previous = v;
+        values.push_back(v);
         lo = std::min(lo, v);
         hi = std::max(hi, v);
         ++n;
         if (matches(s, m, offset, x, y)) ++matched;
     }
-    if (n < 8 || matched * 100 < n * kMatchPercent || hi - lo <= kPlainRange) return Line::none;
+    if (n < 8 || matched * 100 < n * kMatchPercent || hi - lo <= kPlainRange || periodic(values))
+        return Line::none;
     return rough * 100 >= (n - 1) * kRoughPercent ? Line::textured : Line::smooth;
 }
 

@@ -14,7 +14,6 @@ namespace {
 constexpr std::int32_t kMinWidth = 96, kMinHeight = 72;
 // Screens beyond this are refused outright rather than read.
 constexpr std::int32_t kMaxSide = 1 << 15;
-constexpr int kMostPlacements = 48;
 
 }  // namespace
 
@@ -25,25 +24,27 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
     const finder::ScreenGrey grey(screen);
     finder::RepeatGrid repeats(grey);
     // The placements best supported come first. Tiled backgrounds and rows of icons often
-    // outrank the real pair, so every placement the search kept is tried (measured: 28 of 40
-    // pairs located instead of 25 with the best 8 only); the search keeps a bounded number.
-    int tried = 0;
-    for (const finder::PairCandidate& c : finder::pairCandidates(screen, kMinWidth, kMinHeight)) {
-        if (++tried > kMostPlacements) break;
-        const auto extent =
-            finder::pictureExtent(grey, repeats, c.mapping, c.seeds, kMinWidth, kMinHeight);
-        if (!extent) continue;
-        const finder::PairBox& box = extent->box;
-        const finder::FineMapping& m = extent->mapping;
-        // Picture 2's corner is where picture 1's corner (its top-right one under a mirror) maps.
-        PicturePair pair;
-        pair.first = {box.left, box.top, box.width(), box.height()};
-        pair.second = {m.pixelX(m.flips() ? box.right : box.left), m.pixelY(box.top), box.width(),
-                       box.height()};
-        pair.mirrored = m.flips();
-        return pair;
-    }
-    return std::nullopt;
+    // outrank the real pair, so every placement the search kept is tried; the search keeps a
+    // bounded number.
+    std::optional<PicturePair> found;
+    finder::forEachPairCandidate(
+        screen, kMinWidth, kMinHeight, [&](const finder::PairCandidate& c) {
+            const auto extent =
+                finder::pictureExtent(grey, repeats, c.mapping, c.seeds, kMinWidth, kMinHeight);
+            if (!extent) return false;
+            const finder::PairBox& box = extent->box;
+            const finder::FineMapping& m = extent->mapping;
+            // Picture 2's corner is where picture 1's corner (its top-right one under a mirror)
+            // maps.
+            PicturePair pair;
+            pair.first = {box.left, box.top, box.width(), box.height()};
+            pair.second = {m.pixelX(m.flips() ? box.right : box.left), m.pixelY(box.top),
+                           box.width(), box.height()};
+            pair.mirrored = m.flips();
+            found = pair;
+            return true;
+        });
+    return found;
 }
 
 }  // namespace spotwise

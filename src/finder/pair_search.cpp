@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 #include "finder/plane.h"
@@ -288,21 +289,23 @@ PairMapping refined(const ScreenGrey& s, const PairMapping& coarse,
 
 }  // namespace
 
-std::vector<PairCandidate> pairCandidates(BgrView screen, std::int32_t minWidth,
-                                          std::int32_t minHeight) {
+void forEachPairCandidate(BgrView screen, std::int32_t minWidth, std::int32_t minHeight,
+                          const std::function<bool(const PairCandidate&)>& tryOne) {
     const int factor = std::max({1, (screen.width + kCoarseWidth - 1) / kCoarseWidth,
                                  (screen.height + kCoarseHeight - 1) / kCoarseHeight});
     const Plane coarse = greyOf(screen, factor, false);
-    if (coarse.width < 8 || coarse.height < 8) return {};
+    if (coarse.width < 8 || coarse.height < 8) return;
     const ScreenGrey grey(screen);
     CoarseMatcher matcher(coarse, distinctiveSamples(coarse, grey, factor));
-    if (matcher.samples().size() < 16) return {};
+    if (matcher.samples().size() < 16) return;
     const std::int32_t minDx = std::max(minWidth / factor, 2),
                        minDy = std::max(minHeight / factor, 2);
 
+    // Ranked by the samples that agree closely on the coarse grey; each is refined on the screen
+    // only when its turn comes, as most screens hold their pair among the first few.
     struct Ranked {
-        PairCandidate candidate;
-        std::int32_t agree;
+        PairMapping mapping;
+        std::vector<Point> points;  // screen points
     };
     std::vector<Ranked> ranked;
     for (const Scored& c : coarseCandidates(matcher, minDx, minDy, kPerMode)) {
@@ -316,7 +319,14 @@ std::vector<PairCandidate> pairCandidates(BgrView screen, std::int32_t minWidth,
             points.push_back({p.x * factor + factor / 2, p.y * factor + factor / 2});
         }
         if (points.size() < 12) continue;
-        const PairMapping m = refined(grey, c.mapping, points, factor);
+        ranked.push_back({c.mapping, std::move(points)});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) {
+        return x.points.size() > y.points.size();
+    });
+    for (const Ranked& r : ranked) {
+        const std::vector<Point>& points = r.points;
+        const PairMapping m = refined(grey, r.mapping, points, factor);
         // The points that match on the screen itself there: the real pair almost all, smooth
         // areas and look-alikes only roughly.
         // Picture 2 may be drawn a little brighter: its points are compared less the median
@@ -338,14 +348,8 @@ std::vector<PairCandidate> pairCandidates(BgrView screen, std::int32_t minWidth,
             candidate.seeds.push_back({p.x, p.y});
         }
         if (candidate.seeds.size() < 8) continue;
-        const auto agree = static_cast<std::int32_t>(candidate.seeds.size());
-        ranked.push_back({std::move(candidate), agree});
+        if (tryOne(candidate)) return;
     }
-    std::sort(ranked.begin(), ranked.end(),
-              [](const Ranked& x, const Ranked& y) { return x.agree > y.agree; });
-    std::vector<PairCandidate> out;
-    for (const Ranked& r : ranked) out.push_back(r.candidate);
-    return out;
 }
 
 }  // namespace spotwise::finder

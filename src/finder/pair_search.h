@@ -2,6 +2,7 @@
 // side-by-side, stacked and mirrored placements on a coarse grey, refined on the screen itself.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "finder/pair_mapping.h"
@@ -13,8 +14,9 @@ struct PairCandidate {
     std::vector<ScreenPoint> seeds;  // screen points of picture 1 that match under the mapping
 };
 
-// Best first; a few per mode. Empty when the screen has too little detail to hold a picture.
-std::vector<PairCandidate> pairCandidates(BgrView screen, std::int32_t minWidth,
-                                          std::int32_t minHeight);
+// Each placement kept (a bounded number per mode), best supported first, until `tryOne` accepts
+// one. None when the screen has too little detail to hold a picture.
+void forEachPairCandidate(BgrView screen, std::int32_t minWidth, std::int32_t minHeight,
+                          const std::function<bool(const PairCandidate&)>& tryOne);
 
 }  // namespace spotwise::finder

@@ -22,8 +22,9 @@ demo_packages=(xvfb fonts-wqy-zenhei)
 # Testing.
 desktop_test_packages=(x11-utils xdotool openbox imagemagick)
 sanitizer_fuzz_packages=(clang libclang-rt-14-dev)
-# The format and clang-tidy stages.
-style_packages=(clang-format clang-tidy)
+# The format and clang-tidy stages; the MSVC syntax check (clang-cl comes with clang, Python reads
+# the compile commands).
+style_packages=(clang-format clang-tidy clang python3)
 # OpenCV is only the benchmark's peer; Python writes docs/performance.md (scripts/perf-report.sh).
 bench_packages=(libbenchmark-dev libopencv-dev python3)
 windows_test_packages=(mingw-w64 libz-mingw-w64-dev wine64 wine locales)

@@ -90,6 +90,8 @@ if [ -f cmake/mingw-w64-x86_64.cmake ]; then
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"; then
         mingw_built=1
         ctest_stage wine build/mingw -L wine
+        # The MSVC build as far as this machine allows: clang-cl, syntax only, mingw's headers.
+        check_stage msvc-syntax bash scripts/check-msvc-syntax.sh build/mingw
     fi
 fi
 

@@ -85,6 +85,10 @@ void MarksWindow::keepOnTop() {
         SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+HWND MarksWindow::topmostInsertAfter() const {
+    return hwnd_ && IsWindowVisible(hwnd_) ? hwnd_ : HWND_TOPMOST;
+}
+
 void MarksWindow::paint(HDC dc) {
     const RECT all{0, 0, bounds_.right - bounds_.left, bounds_.bottom - bounds_.top};
     HBRUSH key = CreateSolidBrush(kKeyColour);

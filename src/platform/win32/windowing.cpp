@@ -162,7 +162,7 @@ void Windowing::setVisible(const ControlRef& ref, bool shown) {
 void Windowing::setTopmost(WindowId id, bool topmost) {
     Window* w = find(id);
     if (!w) return;
-    SetWindowPos(w->hwnd, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+    SetWindowPos(w->hwnd, topmost ? marks_.topmostInsertAfter() : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     marks_.keepOnTop();
 }

@@ -462,8 +462,9 @@ int main(int argc, char** argv) {
 
     SetForegroundWindow(gameWindow);
     pause(200);
-    checkFindMarks({check, grab, key, clickAt, [&] { return readAll(gameLog); }}, gameWindow,
-                   work + L"\\find-marks.bmp");
+    checkFindMarks({check, grab, key, clickAt, [&] { return readAll(gameLog); },
+                    [&] { SendInput(4, chord, sizeof(INPUT)); }},
+                   gameWindow, work + L"\\find-marks.bmp");
 
     const DWORD attributes = GetFileAttributesW(settings.c_str());
     check(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -127,21 +128,94 @@ long msSince(std::chrono::steady_clock::time_point start) {
                                  .count());
 }
 
-}  // namespace
+Screen area(const FindStepTools& tools) {
+    return Screen{tools.grab(kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight)};
+}
 
-void checkFindMarks(const FindStepTools& tools, HWND gameWindow, const std::wstring& screenshot) {
-    auto area = [&] { return Screen{tools.grab(kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight)}; };
-    const Screen unmarked = area();
-    Screen shown;
+// F3, and the screen read until every outline shows (or 3 s have passed).
+std::optional<std::vector<POINT>> pressUntilMarked(const FindStepTools& tools,
+                                                   const Screen& unmarked, Screen& shown) {
     std::optional<std::vector<POINT>> crossings;
     const auto pressed = std::chrono::steady_clock::now();
     tools.key(VK_F3);
     while (!crossings && msSince(pressed) < 3000) {
-        shown = area();
+        shown = area(tools);
         crossings = outlineCrossings(shown, unmarked);
         if (!crossings) Sleep(2);
     }
     if (crossings) std::printf("# F3 to marks shown: %ld ms\n", msSince(pressed));
+    return crossings;
+}
+
+bool becomes(const FindStepTools& tools, const Screen& wanted) {
+    for (int waited = 0; waited < 2000; waited += 25, Sleep(25))
+        if (area(tools).pixels == wanted.pixels) return true;
+    return false;
+}
+
+// The program's overlay: its window that lies exactly over picture 1.
+HWND overlayWindow() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND hwnd, LPARAM result) -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(hwnd, name, 64);
+            RECT r{};
+            GetWindowRect(hwnd, &r);
+            if (std::wstring(name) == L"SpotwiseWindow" && r.left == kPicture1Left &&
+                r.top == kPicture1Top && r.right - r.left == kPictureWidth &&
+                r.bottom - r.top == kPictureHeight) {
+                *reinterpret_cast<HWND*>(result) = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The blink under the marks: the outlines stay while the overlay shows picture 2 over picture 1;
+// the stop chord ends the blink and takes the marks away.
+void blinkUnderMarks(const FindStepTools& tools, const Screen& unmarked) {
+    Screen shown;
+    if (!pressUntilMarked(tools, unmarked, shown)) return;
+    std::vector<std::size_t> red;
+    for (std::size_t i = 0; i < shown.pixels.size(); ++i)
+        if (shown.pixels[i] == kMarkRed && unmarked.pixels[i] != kMarkRed) red.push_back(i);
+    // Picture 1's first difference, and picture 2's that the overlay shows over it.
+    const std::vector<Box> differences = differencesInArea();
+    const Box& own = differences.front();
+    const Box& other = differences[std::size(kDifferences)];
+    auto overlaid = [&](const Screen& now) {
+        for (int y = 0; y < own.height; ++y)
+            for (int x = 0; x < own.width; ++x)
+                if (now.at(own.x + x, own.y + y) != unmarked.at(other.x + x, other.y + y))
+                    return false;
+        return true;
+    };
+    tools.startComparison();
+    bool marked = true, blinked = false;
+    for (int waited = 0; waited < 1500 && marked; waited += 20, Sleep(20)) {
+        const Screen now = area(tools);
+        blinked = blinked || overlaid(now);
+        marked = std::all_of(red.begin(), red.end(),
+                             [&](std::size_t i) { return now.pixels[i] == kMarkRed; });
+    }
+    if (!blinked) std::printf("# the overlay never showed\n");
+    tools.check(blinked && marked, "the marks stay above the blinking overlay");
+    const HWND overlay = overlayWindow();
+    tools.check(overlay && (GetWindowLongW(overlay, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0,
+                "the overlay under the marks is topmost");
+    tools.key(VK_F2);
+    tools.check(becomes(tools, unmarked), "the stop chord ends the blink and takes the marks away");
+}
+
+}  // namespace
+
+void checkFindMarks(const FindStepTools& tools, HWND gameWindow, const std::wstring& screenshot) {
+    const Screen unmarked = area(tools);
+    Screen shown;
+    const std::optional<std::vector<POINT>> crossings = pressUntilMarked(tools, unmarked, shown);
     saveBmp(screenshot, shown.pixels, kAreaWidth, kAreaHeight);
     tools.check(crossings.has_value(), "F3 outlines every difference in red on both pictures");
     if (!crossings) return;
@@ -161,10 +235,8 @@ void checkFindMarks(const FindStepTools& tools, HWND gameWindow, const std::wstr
     tools.check(received, "a click on a mark reaches the game at that point");
 
     tools.key(VK_F3);
-    bool cleared = false;
-    for (int waited = 0; waited < 2000 && !cleared; waited += 25, Sleep(25))
-        cleared = area().pixels == unmarked.pixels;
-    tools.check(cleared, "F3 again takes every mark away");
+    tools.check(becomes(tools, unmarked), "F3 again takes every mark away");
+    blinkUnderMarks(tools, unmarked);
 }
 
 }  // namespace spotwise::wine_e2e

@@ -1,6 +1,7 @@
 // The find chord's step of the Windows run: with the game's pictures in the boxes, F3 outlines
 // the game's three differences in red over both pictures and nothing else, a click on a mark
-// reaches the game, and F3 again takes the marks away.
+// reaches the game, and F3 again takes the marks away; marked again, the marks stay above the
+// blink, and the stop chord takes them away.
 #pragma once
 
 #include <windows.h>
@@ -18,6 +19,8 @@ struct FindStepTools {
     std::function<void(WORD)> key;
     std::function<void(int x, int y)> clickAt;
     std::function<std::string()> gameLog;
+    // Presses the chord that starts comparison.
+    std::function<void()> startComparison;
 };
 
 // `gameWindow` must have the focus and the program must be idle. The screen with the marks is

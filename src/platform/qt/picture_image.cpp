@@ -40,7 +40,28 @@ void copyRows(const Bytes& picture, const PictureLayout& l, QImage& image) {
     }
 }
 
+// The rows as 0xffRRGGBB words, the format that window surfaces are drawn in.
+void copyRowsAsWords(const Bytes& picture, const PictureLayout& l, QImage& image) {
+    for (int row = 0; row < l.height; ++row) {
+        const std::uint8_t* src =
+            picture.data() + l.offset + l.stride * static_cast<std::size_t>(l.height - 1 - row);
+        auto* dst = reinterpret_cast<std::uint32_t*>(image.scanLine(row));
+        for (std::int32_t x = 0; x < l.width; ++x, src += 3)
+            dst[x] =
+                0xff000000u | std::uint32_t{src[2]} << 16 | std::uint32_t{src[1]} << 8 | src[0];
+    }
+}
+
 }  // namespace
+
+QImage surfaceImageFromPictureBytes(const Bytes& picture) {
+    const auto layout = layoutOf(picture);
+    if (!layout) return {};
+    QImage image(layout->width, layout->height, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    copyRowsAsWords(picture, *layout, image);
+    return image;
+}
 
 QImage imageFromPictureBytes(const Bytes& picture) {
     const auto layout = layoutOf(picture);

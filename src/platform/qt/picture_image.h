@@ -11,6 +11,10 @@ namespace spotwise {
 // A null image for empty or malformed bytes.
 QImage imageFromPictureBytes(const Bytes& picture);
 
+// The same in the format window surfaces use (RGB32), for a picture that is drawn whole onto a
+// window, so that drawing it needs no conversion.
+QImage surfaceImageFromPictureBytes(const Bytes& picture);
+
 // The picture into `image`, reusing its pixels when it already has the picture's size and
 // format and is not shared, so that a picture replaced every tick costs no new allocation;
 // otherwise as imageFromPictureBytes.

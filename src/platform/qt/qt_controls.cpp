@@ -109,10 +109,30 @@ void Canvas::setBackgroundImage(QImage image) {
     clear();
 }
 
-void Canvas::paintBackground(const QRect& area) {
-    QPainter painter(&surface_);
-    painter.fillRect(area, palette().color(QPalette::Window));
+void Canvas::paintBackground(QPainter& painter, const QRect& area) const {
+    if (background_.hasAlphaChannel() || !background_.rect().contains(area))
+        painter.fillRect(area, palette().color(QPalette::Window));
     if (!background_.isNull()) painter.drawImage(area.topLeft(), background_, area);
+}
+
+// Until something is drawn the canvas is its background: a background of the canvas's size in
+// its format is shared rather than copied, and otherwise the surface is made when first drawn
+// on. A screen-sized picker then shows its picture without first making and filling a second
+// screen-sized image.
+void Canvas::resetSurface() {
+    if (background_.size() == size() && background_.format() == QImage::Format_RGB32)
+        surface_ = background_;
+    else
+        surface_ = QImage();
+}
+
+QImage& Canvas::surface() {
+    if (surface_.size() != size()) {
+        surface_ = QImage(size(), QImage::Format_RGB32);
+        QPainter painter(&surface_);
+        paintBackground(painter, surface_.rect());
+    }
+    return surface_;
 }
 
 void Canvas::show(const QRect& area) {
@@ -124,8 +144,7 @@ void Canvas::show(const QRect& area) {
 }
 
 void Canvas::clear() {
-    if (surface_.size() != size()) surface_ = QImage(size(), QImage::Format_RGB32);
-    paintBackground(surface_.rect());
+    resetSurface();
     show(rect());
 }
 
@@ -133,7 +152,7 @@ void Canvas::drawRectangle(int x1, int y1, int x2, int y2) {
     const int left = std::min(x1, x2), right = std::max(x1, x2);
     const int top = std::min(y1, y2), bottom = std::max(y1, y2);
     if (right <= left || bottom <= top) return;
-    QPainter painter(&surface_);
+    QPainter painter(&surface());
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
     // Columns left and right - 1, rows top and bottom - 1, as the system's rectangle call draws.
@@ -144,7 +163,7 @@ void Canvas::drawRectangle(int x1, int y1, int x2, int y2) {
 void Canvas::drawImage(const QImage& image, int x, int y) {
     if (image.isNull()) return;
     {
-        QPainter painter(&surface_);
+        QPainter painter(&surface());
         painter.drawImage(x, y, image);
     }
     show(QRect(x, y, image.width(), image.height()));
@@ -152,12 +171,14 @@ void Canvas::drawImage(const QImage& image, int x, int y) {
 
 void Canvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), surface_, event->rect());
+    if (surface_.size() == size())
+        painter.drawImage(event->rect().topLeft(), surface_, event->rect());
+    else
+        paintBackground(painter, event->rect());
 }
 
 void Canvas::resizeEvent(QResizeEvent*) {
-    surface_ = QImage(size(), QImage::Format_RGB32);
-    paintBackground(surface_.rect());
+    resetSurface();
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {

@@ -10,6 +10,8 @@
 
 #include "platform/platform.h"
 
+class QPainter;
+
 class QToolButton;
 
 namespace spotwise {
@@ -114,7 +116,9 @@ class Canvas : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void paintBackground(const QRect& area);
+    void paintBackground(QPainter& painter, const QRect& area) const;
+    void resetSurface();
+    QImage& surface();
     void show(const QRect& area);
     QImage background_;
     QImage surface_;

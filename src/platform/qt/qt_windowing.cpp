@@ -276,7 +276,7 @@ void QtWindowing::setPicture(const ControlRef& pictureBox, const Bytes& pictureB
 
 void QtWindowing::setCanvasBackground(const ControlRef& canvas, const Bytes& pictureBytes) {
     if (auto* c = dynamic_cast<Canvas*>(widgetOf(canvas)))
-        c->setBackgroundImage(imageFromPictureBytes(pictureBytes));
+        c->setBackgroundImage(surfaceImageFromPictureBytes(pictureBytes));
 }
 
 void QtWindowing::canvasClear(const ControlRef& canvas) {

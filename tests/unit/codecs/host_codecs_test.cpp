@@ -38,4 +38,23 @@ TEST(HostCodecs, OtherDepthsLoadAsTwentyFourBitPictures) {
 
 #endif
 
+// A held picture is encoded straight from its BMP file where that file is already laid out as the
+// encoders read it: the output must be that of its decoded copy, whose row padding is zero where
+// the held file's is not.
+TEST(HostCodecs, EncodingAHeldPictureMatchesEncodingItsDecodedCopy) {
+    auto codecs = makeHostCodecs();
+    const Bytes held = makeBmp(7, 5, [](int x, int y) {
+        return Bgr{static_cast<std::uint8_t>(40 * x), static_cast<std::uint8_t>(50 * y),
+                   static_cast<std::uint8_t>(7 * x * y)};
+    });
+    const Bytes decoded = codecs->transcodePicture(held, 1);
+    ASSERT_FALSE(decoded.empty());
+    ASSERT_NE(decoded, held);  // the padding differs
+    for (int encoder : {2, 3, 4, 5}) {
+        const Bytes out = codecs->transcodePicture(held, encoder);
+        EXPECT_FALSE(out.empty()) << encoder;
+        EXPECT_EQ(out, codecs->transcodePicture(decoded, encoder)) << encoder;
+    }
+}
+
 }  // namespace spotwise::test

@@ -30,6 +30,19 @@ const cv::Mat& source() {
     return mat;
 }
 
+// The picture as it is seen, top row first. The pixel operations work on the stored rows
+// (bottom-up, as ours do), which is the same work either way; an encoder compresses the rows in
+// order, and ours writes the top row first, so its peer must be given the same order or the two
+// compress different data (another size, another time).
+const cv::Mat& shownSource() {
+    static const cv::Mat mat = [] {
+        cv::Mat flipped;
+        cv::flip(source(), flipped, 0);
+        return flipped;
+    }();
+    return mat;
+}
+
 cv::Mat kernel3(std::initializer_list<float> weights, float scale) {
     cv::Mat k(3, 3, CV_32F);
     int n = 0;
@@ -178,7 +191,7 @@ Side encodePeer(const char* extension, std::vector<int> parameters) {
     auto out = std::make_shared<std::vector<std::uint8_t>>();
     return Side{{},
                 [out, extension, parameters] {
-                    cv::imencode(extension, source(), *out, parameters);
+                    cv::imencode(extension, shownSource(), *out, parameters);
                     benchmark::DoNotOptimize(out->data());
                 },
                 [out] { return static_cast<double>(out->size()); }};

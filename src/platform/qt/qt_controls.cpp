@@ -118,12 +118,18 @@ void Canvas::paintBackground(QPainter& painter, const QRect& area) const {
 // Until something is drawn the canvas is its background: a background of the canvas's size in
 // its format is shared rather than copied, and otherwise the surface is made when first drawn
 // on. A screen-sized picker then shows its picture without first making and filling a second
-// screen-sized image.
+// screen-sized image. Once the canvas has a surface of its own (drawing on a shared one makes
+// it), the background is drawn into it again, in memory already in use, rather than shared and
+// copied afresh by the next drawing.
 void Canvas::resetSurface() {
-    if (background_.size() == size() && background_.format() == QImage::Format_RGB32)
+    if (surface_.size() == size() && surface_.isDetached()) {
+        QPainter painter(&surface_);
+        paintBackground(painter, surface_.rect());
+    } else if (background_.size() == size() && background_.format() == QImage::Format_RGB32) {
         surface_ = background_;
-    else
+    } else {
         surface_ = QImage();
+    }
 }
 
 QImage& Canvas::surface() {

@@ -94,12 +94,11 @@ class Pair:
         return f"{min(self.ratios):.2f}–{max(self.ratios):.2f}"
 
     def verdict(self):
-        if self.op in DIFFERENT:
-            return "differs: " + DIFFERENT[self.op]
-        if self.ratio is None:
-            return ""
         notes = []
-        notes.append("at or below the peer" if self.ratio <= 1.0 else "above the peer")
+        if self.op in DIFFERENT:
+            notes.append("differs: " + DIFFERENT[self.op])
+        elif self.ratio is not None:
+            notes.append("at or below the peer" if self.ratio <= 1.0 else "above the peer")
         if self.family == "point" and self.vs_copy is not None:
             ok = self.vs_copy <= POINT_MEMCPY_TARGET
             notes.append(f"{'within' if ok else 'over'} {POINT_MEMCPY_TARGET}x memcpy")

@@ -247,7 +247,9 @@ std::optional<PictureExtent> pictureExtent(const ScreenGrey& screen, RepeatGrid&
     if (b.width() < minWidth || b.height() < minHeight || !apart(fine, b) ||
         !holdsTogether(screen, fine, offset, b))
         return std::nullopt;
-    return PictureExtent{b, fine};
+    // Measured again over the picture's exact area, whose ends lie further apart than the rough
+    // area's: picture 2's corner comes from it.
+    return PictureExtent{b, measureFineMapping(screen, mapping, b)};
 }
 
 }  // namespace spotwise::finder

@@ -9,8 +9,19 @@ namespace spotwise {
 
 namespace {
 
-// Over the outline just drawn, beside the cursor; nothing when the snapshot is missing or the
-// canvas has no room for it away from the cursor.
+// The canvas covers the picker's monitor; the press point and the selection are screen pixels.
+Point toScreen(const AppState& state, int x, int y) {
+    return {x + state.pickerOrigin.x, y + state.pickerOrigin.y};
+}
+
+void drawOutline(App& app, const ScreenRect& selection) {
+    const Point origin = app.state.pickerOrigin;
+    const ScreenRect c = shiftedRect(selection, {-origin.x, -origin.y});
+    app.win().canvasDrawRectangle(kPickerCanvas, c.left, c.top, c.right, c.bottom);
+}
+
+// Over the outline just drawn, beside the cursor (canvas pixels); nothing when the snapshot is
+// missing or the canvas has no room for it away from the cursor.
 void showMagnifier(App& app, int x, int y) {
     AppState& state = app.state;
     const BgrView snapshot =
@@ -21,9 +32,8 @@ void showMagnifier(App& app, int x, int y) {
         magnifierPlace({x, y}, {canvas.right - canvas.left, canvas.bottom - canvas.top});
     if (!place) return;
     const ScreenRect s = state.pickerSelection;
-    const Bytes picture =
-        magnifierPicture(snapshot, {x, y}, {x + state.pickerOrigin.x, y + state.pickerOrigin.y},
-                         {s.right - s.left, s.bottom - s.top});
+    const Bytes picture = magnifierPicture(snapshot, {x, y}, toScreen(state, x, y),
+                                           {s.right - s.left, s.bottom - s.top});
     const auto drawable = app.win().loadPicture(picture);
     app.win().canvasDrawPicture(kPickerCanvas, drawable.get(), place->x, place->y);
     state.magnifierShown = true;
@@ -33,7 +43,7 @@ void showMagnifier(App& app, int x, int y) {
 
 void onCanvasLeftPressed(App& app, int x, int y) {
     app.state.dragging = true;
-    app.state.pressPoint = {x, y};
+    app.state.pressPoint = toScreen(app.state, x, y);
 }
 
 void onCanvasMouseMoved(App& app, int x, int y) {
@@ -44,8 +54,9 @@ void onCanvasMouseMoved(App& app, int x, int y) {
     // Clearing shows the dimmed snapshot again, erasing the last outline, brightened area and
     // magnifier. Nothing is captured while dragging; that waits for the release.
     win.canvasClear(kPickerCanvas);
-    win.canvasDrawRectangle(kPickerCanvas, state.pressPoint.x, state.pressPoint.y, x, y);
-    state.pickerSelection = normaliseSelection(state.pressPoint, x, y);
+    const Point at = toScreen(state, x, y);
+    state.pickerSelection = normaliseSelection(state.pressPoint, at.x, at.y);
+    drawOutline(app, state.pickerSelection);
     showMagnifier(app, x, y);
 }
 
@@ -54,17 +65,17 @@ void onCanvasLeftReleased(App& app, int x, int y) {
     state.dragging = false;
     const bool magnifierShown = state.magnifierShown;
     state.magnifierShown = false;
+    const Point at = toScreen(state, x, y);
     // A release on the press point's column or row keeps what the last move gave, outline and
     // all, so a plain click changes nothing; only the magnifier goes.
-    if (x == state.pressPoint.x || y == state.pressPoint.y) {
+    if (at.x == state.pressPoint.x || at.y == state.pressPoint.y) {
         if (magnifierShown) {
-            const ScreenRect s = state.pickerSelection;
             app.win().canvasClear(kPickerCanvas);
-            app.win().canvasDrawRectangle(kPickerCanvas, s.left, s.top, s.right, s.bottom);
+            drawOutline(app, state.pickerSelection);
         }
         return;
     }
-    state.pickerSelection = normaliseSelection(state.pressPoint, x, y);
+    state.pickerSelection = normaliseSelection(state.pressPoint, at.x, at.y);
     showSelection(app);
 }
 

@@ -2,6 +2,7 @@
 #include "layouts/main_window_controls.h"
 #include "layouts/picker_window_controls.h"
 #include "picker/brightness.h"
+#include "picker/monitor_choice.h"
 #include "picker/picker.h"
 #include "picker/picker_routines.h"
 
@@ -20,9 +21,16 @@ void openPicker(App& app, PickTarget target) {
 void onPickerCreated(App& app) {
     Windowing& win = app.win();
     AppState& state = app.state;
-    const Size screen = app.platform.screen.screenSize();
-    win.moveControl(kPickerWindow, 0, 0, screen.width, screen.height);
-    win.moveControl(kPickerCanvas, 0, 0, screen.width, screen.height);
+    // The monitor under the mouse: the picker, its canvas and its snapshot cover that one.
+    const Size primary = app.platform.screen.screenSize();
+    const ScreenRect monitor =
+        monitorUnder(app.platform.screen.monitors(), app.platform.input.cursorPosition())
+            .value_or(ScreenRect{0, 0, primary.width, primary.height});
+    const int width = monitor.right - monitor.left;
+    const int height = monitor.bottom - monitor.top;
+    win.moveControl(kPickerWindow, monitor.left, monitor.top, width, height);
+    win.moveControl(kPickerCanvas, 0, 0, width, height);
+    state.pickerOrigin = {monitor.left, monitor.top};
 
     // Lets the hidden main window and anything it covered repaint before the snapshot, so the
     // snapshot shows the desktop rather than the program.
@@ -31,8 +39,7 @@ void onPickerCreated(App& app) {
     // The program may have ended, or the picker been closed, during the wait.
     if (!win.isWindowCreated(WindowId::Picker) || !state.pickerImage) return;
 
-    state.pickerSnapshot = app.platform.screen.snapshotScreen();
-    state.pickerOrigin = {0, 0};
+    state.pickerSnapshot = app.platform.screen.captureScreenRect(monitor);
     state.snapTargetsLocated = false;
     state.snapTargets.clear();
     state.snapIndex = -1;

@@ -55,6 +55,10 @@ ScreenRect nudgedSelection(ScreenRect s, Nudge nudge) {
     return s;
 }
 
+ScreenRect shiftedRect(ScreenRect r, Point by) {
+    return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
+}
+
 Point arrowPanelPlace(const ScreenRect& selection, int panelWidth) {
     return {selection.right - panelWidth, selection.bottom + 1};
 }

@@ -25,6 +25,10 @@ enum class Nudge {
 // Nothing is clamped: edges may leave the screen and width or height may reach zero or less.
 ScreenRect nudgedSelection(ScreenRect selection, Nudge nudge);
 
+// The rectangle moved by (dx, dy): between the picker's canvas and the screen, whose pixels the
+// selection is kept in.
+ScreenRect shiftedRect(ScreenRect rect, Point by);
+
 // The arrow panel's top-left corner: its right edge on the selection's last column, its top one
 // row below the row under the outline.
 Point arrowPanelPlace(const ScreenRect& selection, int panelWidth);

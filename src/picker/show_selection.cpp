@@ -8,9 +8,12 @@ namespace spotwise {
 
 void showSelection(App& app) {
     Windowing& win = app.win();
+    // The selection in screen pixels, and where it lies on the canvas of the picker's monitor.
     const ScreenRect s = app.state.pickerSelection;
+    const Point origin = app.state.pickerOrigin;
+    const ScreenRect c = shiftedRect(s, {-origin.x, -origin.y});
     win.canvasClear(kPickerCanvas);
-    win.canvasDrawRectangle(kPickerCanvas, s.left, s.top, s.right, s.bottom);
+    win.canvasDrawRectangle(kPickerCanvas, c.left, c.top, c.right, c.bottom);
 
     // The screen now shows the picker itself, so the capture holds the dimmed snapshot with the
     // outline just drawn; brightening it by the dimming's amount restores the desktop inside.
@@ -21,10 +24,10 @@ void showSelection(App& app) {
     if (!captured.empty() && app.state.pickerImage) {
         const Bytes shown = shiftedBrightness(*app.state.pickerImage, captured, +50);
         const auto picture = win.loadPicture(shown);
-        win.canvasDrawPicture(kPickerCanvas, picture.get(), s.left, s.top);
+        win.canvasDrawPicture(kPickerCanvas, picture.get(), c.left, c.top);
     }
 
-    const Point panel = arrowPanelPlace(s, win.controlWidth(kArrowPanel));
+    const Point panel = arrowPanelPlace(c, win.controlWidth(kArrowPanel));
     win.moveControl(kArrowPanel, panel.x, panel.y);
     win.setVisible(kArrowPanel, true);
 }

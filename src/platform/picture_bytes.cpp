@@ -44,8 +44,12 @@ const std::uint8_t* pictureRow(const Bytes& picture, std::int32_t row) {
 }
 
 std::optional<ScreenRect> clipToScreen(const ScreenRect& rect, Size screen) {
-    ScreenRect r{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, screen.width),
-                 std::min(rect.bottom, screen.height)};
+    return clipToArea(rect, ScreenRect{0, 0, screen.width, screen.height});
+}
+
+std::optional<ScreenRect> clipToArea(const ScreenRect& rect, const ScreenRect& area) {
+    ScreenRect r{std::max(rect.left, area.left), std::max(rect.top, area.top),
+                 std::min(rect.right, area.right), std::min(rect.bottom, area.bottom)};
     if (r.right <= r.left || r.bottom <= r.top) return std::nullopt;
     return r;
 }

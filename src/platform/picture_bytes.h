@@ -27,5 +27,7 @@ const std::uint8_t* pictureRow(const Bytes& picture, std::int32_t row);
 
 // Clips to (0, 0, screen.width, screen.height). Nothing for an empty or wholly off-screen area.
 std::optional<ScreenRect> clipToScreen(const ScreenRect& rect, Size screen);
+// Clips to `area` (the virtual desktop); nothing for an empty or wholly outside rectangle.
+std::optional<ScreenRect> clipToArea(const ScreenRect& rect, const ScreenRect& area);
 
 }  // namespace spotwise

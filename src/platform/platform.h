@@ -5,8 +5,10 @@
 // - Texts are GBK byte strings (std::string). Layout data is UTF-8 source text; the backend
 //   converts it when it builds a control, so what controlText() returns is GBK.
 // - File paths are std::filesystem::path, never GBK.
-// - Coordinates are pixels of the primary screen (device pixels); a top-level window's place is in
-//   screen pixels, a control's place relative to its parent's client area; sizes are outer sizes.
+// - Coordinates are virtual-desktop pixels (device pixels) with the primary screen's top-left at
+//   (0, 0), so a monitor left of or above it has negative ones; a top-level window's place is in
+//   these screen pixels, a control's place relative to its parent's client area; sizes are outer
+//   sizes.
 // - Results, not exceptions: failures are reported by false, 0 or empty results.
 // - Everything runs on the one user-interface thread.
 #pragma once
@@ -231,11 +233,17 @@ class Screen {
         const Size s = screenSize();
         return {0, 0, s.width, s.height};
     }
+    // Every monitor's rectangle, the primary one first; the primary screen alone unless a backend
+    // knows more.
+    virtual std::vector<ScreenRect> monitors() const {
+        const Size s = screenSize();
+        return {ScreenRect{0, 0, s.width, s.height}};
+    }
     // Picture bytes (24-bit bottom-up BMP file image, see picture_bytes.h) of the whole primary
     // screen as it shows now, this program's windows included.
     virtual Bytes snapshotScreen() = 0;
-    // The area from (left, top) up to but excluding (right, bottom), clipped to the primary
-    // screen; empty bytes for an empty or wholly off-screen area.
+    // The area from (left, top) up to but excluding (right, bottom), clipped to the virtual
+    // desktop; empty bytes for an empty or wholly off-screen area.
     virtual Bytes captureScreenRect(const ScreenRect& rect) = 0;
 };
 

@@ -126,9 +126,11 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
 
     // Screen
     Size screenSize() const override { return screenSize_; }
-    ScreenRect virtualDesktop() const override {
-        return virtualDesktop_.value_or(ScreenRect{0, 0, screenSize_.width, screenSize_.height});
-    }
+    ScreenRect virtualDesktop() const override;
+    std::vector<ScreenRect> monitors() const override;
+    // Monitors, the primary one first: it gives screenSize(), and the rectangle around them all
+    // is the virtual desktop unless set apart. The test picture's (0, 0) is the desktop's (0, 0).
+    void setMonitors(std::vector<ScreenRect> monitors);
     // Monitors beside the primary screen: the rectangle around them all.
     void setVirtualDesktop(const ScreenRect& desktop) { virtualDesktop_ = desktop; }
     Bytes snapshotScreen() override;
@@ -293,7 +295,8 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     std::multimap<WindowId, std::function<void()>> modalScripts_;
     Size screenSize_{1024, 768};
     std::optional<ScreenRect> virtualDesktop_;
-    PixelImage screen_;  // empty until setScreen: all black
+    std::vector<ScreenRect> monitors_;  // empty: the primary screen alone
+    PixelImage screen_;                 // empty until setScreen: all black
     Point cursor_;
     std::vector<Click> clicks_;
     std::vector<Mark> marks_;

@@ -158,8 +158,32 @@ Bytes FakePlatform::snapshotScreen() {
     return encodePictureBytes(composeScreen());
 }
 
+ScreenRect FakePlatform::virtualDesktop() const {
+    if (virtualDesktop_) return *virtualDesktop_;
+    ScreenRect all{0, 0, screenSize_.width, screenSize_.height};
+    for (const ScreenRect& m : monitors_) {
+        all.left = std::min(all.left, m.left);
+        all.top = std::min(all.top, m.top);
+        all.right = std::max(all.right, m.right);
+        all.bottom = std::max(all.bottom, m.bottom);
+    }
+    return all;
+}
+
+std::vector<ScreenRect> FakePlatform::monitors() const {
+    if (monitors_.empty()) return {ScreenRect{0, 0, screenSize_.width, screenSize_.height}};
+    return monitors_;
+}
+
+void FakePlatform::setMonitors(std::vector<ScreenRect> monitors) {
+    monitors_ = std::move(monitors);
+    if (!monitors_.empty())
+        screenSize_ =
+            Size{monitors_[0].right - monitors_[0].left, monitors_[0].bottom - monitors_[0].top};
+}
+
 Bytes FakePlatform::captureScreenRect(const ScreenRect& rect) {
-    const std::optional<ScreenRect> clipped = clipToScreen(rect, screenSize());
+    const std::optional<ScreenRect> clipped = clipToArea(rect, virtualDesktop());
     if (!clipped) return {};
     return encodePictureBytes(composeScreen(*clipped));
 }

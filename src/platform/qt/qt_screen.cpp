@@ -31,21 +31,33 @@ Size QtScreen::screenSize() const {
             static_cast<int>(std::lround(size.height() * ratio))};
 }
 
-ScreenRect QtScreen::virtualDesktop() const {
+std::vector<ScreenRect> QtScreen::monitors() const {
     // Every screen's geometry in device pixels (Xinerama places them on one root window), moved
     // so that the primary screen's top-left pixel is (0, 0) as everywhere else.
     const Point at = origin();
     const Size primary = screenSize();
-    ScreenRect all{0, 0, primary.width, primary.height};
+    std::vector<ScreenRect> all{{0, 0, primary.width, primary.height}};
+    const QScreen* primaryScreen = QGuiApplication::primaryScreen();
     for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen == primaryScreen) continue;
         const double ratio = screen->devicePixelRatio();
         const QRect g = screen->geometry();
         const int left = static_cast<int>(std::lround(g.x() * ratio)) - at.x;
         const int top = static_cast<int>(std::lround(g.y() * ratio)) - at.y;
-        all.left = std::min(all.left, left);
-        all.top = std::min(all.top, top);
-        all.right = std::max(all.right, left + static_cast<int>(std::lround(g.width() * ratio)));
-        all.bottom = std::max(all.bottom, top + static_cast<int>(std::lround(g.height() * ratio)));
+        all.push_back({left, top, left + static_cast<int>(std::lround(g.width() * ratio)),
+                       top + static_cast<int>(std::lround(g.height() * ratio))});
+    }
+    return all;
+}
+
+ScreenRect QtScreen::virtualDesktop() const {
+    const std::vector<ScreenRect> screens = monitors();
+    ScreenRect all = screens.front();
+    for (const ScreenRect& m : screens) {
+        all.left = std::min(all.left, m.left);
+        all.top = std::min(all.top, m.top);
+        all.right = std::max(all.right, m.right);
+        all.bottom = std::max(all.bottom, m.bottom);
     }
     return all;
 }
@@ -56,7 +68,7 @@ Bytes QtScreen::snapshotScreen() {
 }
 
 Bytes QtScreen::captureScreenRect(const ScreenRect& rect) {
-    const auto clipped = clipToScreen(rect, screenSize());
+    const auto clipped = clipToArea(rect, virtualDesktop());
     if (!clipped) return {};
     const Point at = origin();
     // Our own windows' last drawing must reach the server before it is read back.

@@ -2,6 +2,8 @@
 // position and the synthetic click through XTest. All in device pixels of the primary screen.
 #pragma once
 
+#include <vector>
+
 #include "platform/platform.h"
 #include "platform/qt/x11_capture.h"
 #include "platform/qt/x11_connection.h"
@@ -13,6 +15,7 @@ class QtScreen : public Screen {
     QtScreen(const X11Connection& x11, Diagnostics& diagnostics);
     Size screenSize() const override;
     ScreenRect virtualDesktop() const override;
+    std::vector<ScreenRect> monitors() const override;
     Bytes snapshotScreen() override;
     Bytes captureScreenRect(const ScreenRect& rect) override;
 

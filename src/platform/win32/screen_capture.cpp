@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/picture_bytes.h"
 #include "platform/win32/library_function.h"
@@ -18,6 +19,14 @@ void waitForComposition() {
     using DwmFlushFn = HRESULT(WINAPI*)();
     static const auto dwmFlush = resolveAs<DwmFlushFn>(L"dwmapi.dll", "DwmFlush");
     if (dwmFlush) dwmFlush();
+}
+
+BOOL CALLBACK addMonitor(HMONITOR, HDC, LPRECT r, LPARAM list) {
+    // The primary monitor is the one at (0, 0), already first.
+    if (r->left != 0 || r->top != 0)
+        reinterpret_cast<std::vector<ScreenRect>*>(list)->push_back(
+            {r->left, r->top, r->right, r->bottom});
+    return TRUE;
 }
 
 }  // namespace
@@ -39,13 +48,20 @@ ScreenRect ScreenCapture::virtualDesktop() const {
     return {left, top, left + width, top + height};
 }
 
+std::vector<ScreenRect> ScreenCapture::monitors() const {
+    const Size primary = screenSize();
+    std::vector<ScreenRect> all{{0, 0, primary.width, primary.height}};
+    EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
 Bytes ScreenCapture::snapshotScreen() {
     const Size s = screenSize();
     return captureScreenRect(ScreenRect{0, 0, s.width, s.height});
 }
 
 Bytes ScreenCapture::captureScreenRect(const ScreenRect& rect) {
-    const std::optional<ScreenRect> area = clipToScreen(rect, screenSize());
+    const std::optional<ScreenRect> area = clipToArea(rect, virtualDesktop());
     if (!area) return {};
     const int width = area->right - area->left;
     const int height = area->bottom - area->top;

@@ -7,6 +7,8 @@
 // The program runs from a copy in a writable folder of the suite's own, a portable copy that keeps
 // config.ini beside it; with --installed yes it runs where it is installed (/usr/bin) and keeps
 // its settings in $XDG_CONFIG_HOME/spotwise.
+// With --only picker it runs the picker's steps alone, with the game (and the main window moved
+// there) at --game-at X,Y.
 // With --demo it checks nothing: it switches comparison on beside the game and saves screenshots
 // of the blinking overlay (shown and hidden) and of the picker into FOLDER.
 #include <X11/keysym.h>
@@ -14,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +29,7 @@
 #include <thread>
 
 #include "find_steps.h"
+#include "picker_steps.h"
 #include "processes.h"
 #include "suite_support.h"
 #include "x_session.h"
@@ -43,6 +47,12 @@ class Suite {
           wm_(windowManager),
           screen_(std::move(screen)),
           installed_(installed) {}
+    // The picker's steps alone, with the game at (x, y).
+    void pickerOnly(int x, int y) {
+        pickerOnly_ = true;
+        gameX_ = x;
+        gameY_ = y;
+    }
     int run();
     int demo(const fs::path& folder);
 
@@ -67,6 +77,7 @@ class Suite {
     bool pickerOpen(const Pixels& before);
     void firstStart();
     void picker();
+    void pickerSteps();
     void comparison();
     void clickThrough();
     void hotkeyEditing();
@@ -92,6 +103,8 @@ class Suite {
     std::unique_ptr<XSession> x_;
     GameInfo g_;
     Pixels gamePicture1_;
+    bool pickerOnly_ = false;
+    int gameX_ = 60, gameY_ = 640;
     xcb_window_t mainWindow_ = 0;
 };
 
@@ -135,7 +148,7 @@ bool Suite::startServer() {
     }
     gameProcess_ =
         Process({game_.string(), (work_ / "game-status").string(), (work_ / "clicks.log").string(),
-                 (work_ / "game-control").string(), "60", "640"},
+                 (work_ / "game-control").string(), std::to_string(gameX_), std::to_string(gameY_)},
                 env_, (work_ / "game.log").string());
     std::optional<GameInfo> info;
     if (!waitUntil(10000, [&] { return (info = readGame(work_ / "game-status")).has_value(); }))
@@ -285,6 +298,25 @@ void Suite::picker() {
     pause(200);
     results_.check("picker: OK from the popup menu writes picture 2's corner",
                    done && !boxEmpty(125, 60) && !boxEmpty(197, 60));
+}
+
+void Suite::pickerSteps() {
+    // The picker opens on the monitor under the mouse, so the main window goes where the game is.
+    if (pickerOnly_) {
+        x_->moveWindow(mainWindow_, g_.p1x, std::max(0, g_.p1y - 240));
+        pause(300);
+    }
+    const std::string label = pickerOnly_ ? screen_ + ": " : std::string();
+    runPickerSteps({*x_, results_, g_, gamePicture1_, label, work_,
+                    [this] {
+                        const Pixels original = picture1();
+                        clickMain(290, 46);
+                        return waitUntil(4000, [&] { return pickerOpen(original); });
+                    },
+                    [this] { return x_->viewable(mainWindow_); },
+                    // Tab's steps on the usual screen only: locating on a 4K screen is the
+                    // finder's own concern.
+                    !pickerOnly_});
 }
 
 void Suite::comparison() {
@@ -557,9 +589,14 @@ int Suite::run() {
         fs::create_directories(themeFolder);
         std::ofstream(themeFolder / "pixos.she")
             << "spotwise-theme 1\n[main]\nbackground = #E8F4D8\n";
-        firstStart();
-        if (mainWindow_) {
+        if (pickerOnly_) {
+            if (startProgram("picker steps")) pickerSteps();
+        } else {
+            firstStart();
+        }
+        if (mainWindow_ && !pickerOnly_) {
             picker();
+            pickerSteps();
             comparison();
             clickThrough();
             hotkeyEditing();
@@ -570,7 +607,7 @@ int Suite::run() {
                           [this](const std::string& what) { return stopProgram(what); },
                           [this] { focusGame(); }});
         }
-        if (!wm_) {
+        if (!wm_ && !pickerOnly_) {
             noDisplay();
             if (!installed_) installedCopy();
         }
@@ -594,7 +631,8 @@ int Suite::run() {
 int main(int argc, char** argv) {
     fs::path program, game, demo;
     std::string screen = "1280x1024";
-    bool wm = false, installed = false;
+    bool wm = false, installed = false, pickerOnly = false;
+    int gameX = 60, gameY = 640;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--program") program = argv[i + 1];
@@ -603,11 +641,14 @@ int main(int argc, char** argv) {
         if (flag == "--demo") demo = argv[i + 1];
         if (flag == "--screen") screen = argv[i + 1];
         if (flag == "--installed") installed = std::string(argv[i + 1]) == "yes";
+        if (flag == "--only") pickerOnly = std::string(argv[i + 1]) == "picker";
+        if (flag == "--game-at") std::sscanf(argv[i + 1], "%d,%d", &gameX, &gameY);
     }
     if (program.empty() || game.empty()) {
         std::fprintf(stderr, "usage: %s --program PATH --game PATH [--wm none|openbox]\n", argv[0]);
         return 2;
     }
     Suite suite(program, game, wm, screen, installed);
+    if (pickerOnly) suite.pickerOnly(gameX, gameY);
     return demo.empty() ? suite.run() : suite.demo(demo);
 }

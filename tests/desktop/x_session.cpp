@@ -74,6 +74,12 @@ Pixels XSession::grab(int x, int y, int width, int height) {
     return out;
 }
 
+void XSession::moveWindow(xcb_window_t window, int x, int y) {
+    const std::uint32_t place[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
+    xcb_configure_window(c_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    sync();
+}
+
 void XSession::moveTo(int x, int y) {
     xcb_test_fake_input(c_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen_->root,
                         static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);

@@ -50,6 +50,8 @@ class XSession {
     // The client area in root coordinates.
     std::optional<Rect> geometry(xcb_window_t window);
     bool viewable(xcb_window_t window);
+    // Moves a top-level window, as a user dragging it by its title would (no window manager).
+    void moveWindow(xcb_window_t window, int x, int y);
     xcb_window_t focus();
     bool isAncestorOrSelf(xcb_window_t ancestor, xcb_window_t window);
     // Mapped top-level windows of the given _NET_WM_WINDOW_TYPE (e.g.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "finder/pair_evidence.h"
 #include "finder/picture_sides.h"
 
 namespace spotwise::finder {
@@ -245,7 +246,7 @@ std::optional<PictureExtent> pictureExtent(const ScreenGrey& screen, RepeatGrid&
     if (!settled) return std::nullopt;
     b = *settled;
     if (b.width() < minWidth || b.height() < minHeight || !apart(fine, b) ||
-        !holdsTogether(screen, fine, offset, b))
+        !holdsTogether(screen, fine, offset, b) || !pinnedDown(screen, fine, offset, b))
         return std::nullopt;
     // Measured again over the picture's exact area, whose ends lie further apart than the rough
     // area's: picture 2's corner comes from it.

@@ -173,5 +173,60 @@ TEST(LocatePicturePair, FindsTwoCopiesSideBySideOnAPlainScreen) {
     }
 }
 
+// Smooth noise along one axis: random values every `period`, joined by cosine steps. Repeats
+// nowhere, unlike a sum of a few waves.
+double smoothNoise(double u, double period, std::uint32_t salt) {
+    const double t = u / period;
+    const double cell = std::floor(t);
+    auto value = [salt](double c) {
+        std::uint32_t h =
+            static_cast<std::uint32_t>(static_cast<std::int64_t>(c) + 100000) * 2654435761u ^ salt;
+        h = (h ^ (h >> 15)) * 0x2c1b3c6du;
+        h ^= h >> 12;
+        return static_cast<double>(h & 0xffff) / 32768.0 - 1;
+    };
+    const double w = (1 - std::cos((t - cell) * 3.14159265358979)) / 2;
+    return value(cell) * (1 - w) + value(cell + 1) * w;
+}
+
+// A background of long, nearly level streaks (blurred grass, brushed metal) with fine grain, and a
+// row of identical icons: both match a copy of themselves a long way to the side (along the
+// streaks, one icon on), and neither is a picture.
+Picture streaksAndIcons(std::int32_t w, std::int32_t h) {
+    Picture p(w, h);
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x) {
+            const double u = y - x / 16.0;
+            const double f =
+                0.6 * smoothNoise(u, 3, 1) + smoothNoise(u, 9, 2) + 0.8 * smoothNoise(u, 25, 3);
+            std::uint32_t grain = static_cast<std::uint32_t>(x) * 73856093u ^
+                                  static_cast<std::uint32_t>(y) * 19349663u;
+            grain = ((grain ^ (grain >> 13)) * 0x5bd1e995u) >> 29;  // 0-7
+            std::uint8_t* px = p.at(x, y);
+            px[0] = static_cast<std::uint8_t>(60 + 25 * f + static_cast<double>(grain));
+            px[1] = static_cast<std::uint8_t>(120 + 40 * f + static_cast<double>(grain));
+            px[2] = static_cast<std::uint8_t>(100 + 35 * f + static_cast<double>(grain));
+        }
+    const Picture icon = blocks(40, 40);
+    for (std::int32_t n = 0; n < 8; ++n)
+        for (std::int32_t y = 0; y < icon.height; ++y)
+            for (std::int32_t x = 0; x < icon.width; ++x)
+                for (int k = 0; k < 3; ++k)
+                    p.at(40 + 56 * n + x, 30 + y)[k] =
+                        icon.bytes[(static_cast<std::size_t>(y) * 40 +
+                                    static_cast<std::size_t>(x)) *
+                                       3 +
+                                   static_cast<std::size_t>(k)];
+    return p;
+}
+
+TEST(LocatePicturePair, NoPairOnStreakedBackgroundAndIcons) {
+    const Picture screen = streaksAndIcons(800, 450);
+    const auto pair = locatePicturePair(screen.view());
+    EXPECT_FALSE(pair.has_value())
+        << pair->first.left << "," << pair->first.top << " " << pair->first.width << "x"
+        << pair->first.height << " -> " << pair->second.left << "," << pair->second.top;
+}
+
 }  // namespace
 }  // namespace spotwise

@@ -21,8 +21,8 @@ bool usablePair(const ScreenGrey& s, const PairMapping& m, std::int32_t x, std::
     const std::int32_t qx = m.mapX(x), qy = m.mapY(y);
     if (x < 2 || y < 2 || x + 2 >= s.width() || y + 2 >= s.height()) return false;
     if (qx < 2 || qy < 2 || qx + 2 >= s.width() || qy + 2 >= s.height()) return false;
-    // Under a mirror both copies match each other: picture 1 is the left one.
-    return !m.flips() || qx > x;
+    // Under a mirror side by side both copies match each other: picture 1 is the left one.
+    return m.mode != PairMode::mirrored || qx > x;
 }
 
 }  // namespace

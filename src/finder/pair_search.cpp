@@ -20,6 +20,8 @@ constexpr std::size_t kRefinePoints = 64;
 // The pictures may sit a little higher or lower (side by side) or further left or right
 // (stacked) than each other: coarse pixels of slack.
 constexpr std::int32_t kSlack = 2;
+// Mirrored stacked placements are voted for by coarse pixels within this of a sample's grey.
+constexpr int kVoteTolerance = 3;
 
 struct Point {
     std::int32_t x, y;
@@ -134,8 +136,9 @@ class CoarseMatcher {
     bool agrees(const Point& p, const PairMapping& m) const {
         const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
         if (qx < 1 || qy < 1 || qx + 1 >= g_.width || qy + 1 >= g_.height) return false;
-        // Under a mirror both copies agree with each other: count picture 1's side only.
-        if (m.flips() && qx <= p.x) return false;
+        // Under a mirror side by side both copies agree with each other: count picture 1's side
+        // only.
+        if (m.mode == PairMode::mirrored && qx <= p.x) return false;
         const int a = g_.at(p.x, p.y), b = g_.at(qx, qy);
         return outside(a, lo_.at(qx, qy), hi_.at(qx, qy)) <= kTolerance &&
                outside(b, lo_.at(p.x, p.y), hi_.at(p.x, p.y)) <= kTolerance;
@@ -203,6 +206,48 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
             const PairMapping mp{PairMode::mirrored, a, dy};
             best.consider({mp, m.score(mp)});
         }
+    // Mirrored stacked: picture 1's point (x, y) meets picture 2's (a - x, y + b), two free
+    // parameters, too many placements to score one by one. Each sample votes instead for every
+    // placement that takes it to a coarse pixel of nearly its grey further down; the real
+    // placement gathers the votes of most of the picture's samples, the others a scatter.
+    // The best-voted placements are then scored like the rest.
+    const std::int32_t aCount = 2 * w, bCount = h;
+    std::vector<std::uint16_t> votes(
+        static_cast<std::size_t>(aCount) * static_cast<std::size_t>(bCount), 0);
+    std::vector<std::vector<Point>> byGrey(256);
+    for (std::int32_t y = 1; y + 1 < h; ++y)
+        for (std::int32_t x = 1; x + 1 < w; ++x) byGrey[m.grey().at(x, y)].push_back({x, y});
+    for (const Point& p : m.samples()) {
+        const int v = m.grey().at(p.x, p.y);
+        for (int g = std::max(v - kVoteTolerance, 0); g <= std::min(v + kVoteTolerance, 255); ++g)
+            for (const Point& q : byGrey[static_cast<std::size_t>(g)]) {
+                const std::int32_t b = q.y - p.y;
+                if (b < minDy) continue;
+                std::uint16_t& n =
+                    votes[static_cast<std::size_t>(b) * static_cast<std::size_t>(aCount) +
+                          static_cast<std::size_t>(p.x + q.x)];
+                if (n < 0xffff) ++n;
+            }
+    }
+    // A placement's votes with its neighbours' (the coarse grid's phase spreads them), the best
+    // few kept, each scored.
+    BestPerMode voted(perMode);
+    for (std::int32_t b = minDy + 1; b + 1 < bCount; ++b)
+        for (std::int32_t a = 1; a + 1 < aCount; ++a) {
+            std::int32_t sum = 0;
+            for (std::int32_t db = -1; db <= 1; ++db)
+                for (std::int32_t da = -1; da <= 1; ++da)
+                    sum +=
+                        votes[static_cast<std::size_t>(b + db) * static_cast<std::size_t>(aCount) +
+                              static_cast<std::size_t>(a + da)];
+            voted.consider({{PairMode::mirroredStacked, a, b}, sum});
+        }
+    for (const Scored& c : voted.all())
+        for (std::int32_t db = -1; db <= 1; ++db)
+            for (std::int32_t da = -1; da <= 1; ++da) {
+                const PairMapping mp{PairMode::mirroredStacked, c.mapping.a + da, c.mapping.b + db};
+                best.consider({mp, m.score(mp)});
+            }
     return best.all();
 }
 
@@ -314,7 +359,7 @@ void forEachPairCandidate(BgrView screen, std::int32_t minWidth, std::int32_t mi
         for (const Point& p : matcher.samples()) {
             const std::int32_t qx = c.mapping.mapX(p.x), qy = c.mapping.mapY(p.y);
             if (qx < 0 || qy < 0 || qx >= coarse.width || qy >= coarse.height) continue;
-            if (c.mapping.flips() && qx <= p.x) continue;
+            if (c.mapping.mode == PairMode::mirrored && qx <= p.x) continue;
             if (std::abs(coarse.at(p.x, p.y) - coarse.at(qx, qy)) > 6) continue;
             points.push_back({p.x * factor + factor / 2, p.y * factor + factor / 2});
         }

@@ -173,6 +173,32 @@ TEST(LocatePicturePair, FindsTwoCopiesSideBySideOnAPlainScreen) {
     }
 }
 
+TEST(LocatePicturePair, FindsAMirroredCopyBelow) {
+    const Picture shot = scene(200, 150);
+    Picture screen(500, 420);
+    for (std::uint8_t& v : screen.bytes) v = 200;
+    const std::int32_t left = 140, top1 = 40, top2 = 230;
+    for (std::int32_t y = 0; y < shot.height; ++y)
+        for (std::int32_t x = 0; x < shot.width; ++x)
+            for (int k = 0; k < 3; ++k) {
+                const std::uint8_t v =
+                    shot.bytes[(static_cast<std::size_t>(y) * 200 + static_cast<std::size_t>(x)) *
+                                   3 +
+                               static_cast<std::size_t>(k)];
+                screen.at(left + x, top1 + y)[k] = v;
+                screen.at(left + shot.width - 1 - x, top2 + y)[k] = v;
+            }
+    const auto pair = locatePicturePair(screen.view());
+    ASSERT_TRUE(pair.has_value());
+    EXPECT_TRUE(pair->mirrored);
+    EXPECT_NEAR(pair->first.left, left, 1);
+    EXPECT_NEAR(pair->first.top, top1, 1);
+    EXPECT_NEAR(pair->first.width, shot.width, 1);
+    EXPECT_NEAR(pair->first.height, shot.height, 1);
+    EXPECT_NEAR(pair->second.left, left, 1);
+    EXPECT_NEAR(pair->second.top, top2, 1);
+}
+
 // Smooth noise along one axis: random values every `period`, joined by cosine steps. Repeats
 // nowhere, unlike a sum of a few waves.
 double smoothNoise(double u, double period, std::uint32_t salt) {

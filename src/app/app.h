@@ -9,6 +9,7 @@
 #include "app/event_table.h"
 #include "platform/platform.h"
 #include "text/gbk_texts.h"
+#include "text/text_table.h"
 
 namespace spotwise {
 
@@ -19,12 +20,15 @@ struct App {
 
     Platform& platform;
     GbkTexts texts;
+    Language language = Language::Chinese;  // chosen once, before the main window loads
     AppState state;
     EventTable events;
     ComparisonSwitch comparison;  // filled by the program at start-up
     std::function<void()> find;   // the find chord's command, filled by the program likewise
 
     Windowing& win() { return platform.windowing; }
+    // The texts of the program's language, UTF-8; pass them through `texts` for GBK.
+    const TextTable& words() const { return textTable(language); }
 };
 
 }  // namespace spotwise

@@ -44,7 +44,7 @@ void applyParameters(App& app) {
                        s.picture1Rect.top >= 1 && s.picture2Rect.top >= 1 && s.pictureHeight >= 1 &&
                        s.pictureWidth >= 1;
     if (!valid) {
-        showStatusMessage(app, app.texts("失败：未正确设置参数"));
+        showStatusMessage(app, app.texts(app.words().parametersWrong));
         return;
     }
     // The texts are saved as the boxes show them, read again at this moment.

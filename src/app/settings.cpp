@@ -5,7 +5,6 @@
 #include "app/parameter_limits.h"
 #include "app/settings_keys.h"
 #include "app/status_text.h"
-#include "text/added_texts.h"
 
 namespace spotwise {
 
@@ -19,7 +18,7 @@ void writeSetting(App& app, const std::string& key, const std::string& value) {
     // not survive a restart.
     if (!app.platform.files.writeIniValue(app.state.settingsPath, settings_key::section, key,
                                           value))
-        showStatusMessage(app, app.texts(added_texts::kSettingsNotSaved));
+        showStatusMessage(app, app.texts(app.words().settingsNotSaved));
 }
 
 void loadSettings(App& app) {

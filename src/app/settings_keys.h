@@ -24,5 +24,7 @@ inline constexpr char findModifiers[] = "rjz_";
 inline constexpr char hintMode[] = "tsms";
 // The overlay's blink period in milliseconds (100 to 2000, default 400).
 inline constexpr char blinkPeriod[] = "ssjg";
+// The program's language: "zh" or "en"; anything else follows the user's locale.
+inline constexpr char language[] = "lang";
 
 }  // namespace spotwise::settings_key

@@ -7,7 +7,6 @@
 #include "app/app.h"
 #include "app/status_text.h"
 #include "layouts/main_window_controls.h"
-#include "text/added_texts.h"
 #include "text/text_to_int.h"
 
 namespace spotwise {
@@ -25,7 +24,7 @@ void showRefusedChords(App& app, bool startRefused, bool stopRefused, bool findR
     std::string taken;
     std::vector<std::string> named;
     const auto mark = [&](const ControlRef& box, const HotkeyChord& chord) {
-        app.win().setControlText(box, chord.text + app.texts(added_texts::kChordTakenMark));
+        app.win().setControlText(box, chord.text + app.texts(app.words().chordTakenMark));
         app.platform.diagnostics.report(
             "hotkeys", "chord refused: key code " + std::to_string(chord.keyCode) + ", modifiers " +
                            std::to_string(chord.modifiers));
@@ -33,7 +32,7 @@ void showRefusedChords(App& app, bool startRefused, bool stopRefused, bool findR
         // Hotkeys on one chord: named once.
         if (std::find(named.begin(), named.end(), label) != named.end()) return;
         named.push_back(label);
-        if (!taken.empty()) taken += app.texts(added_texts::kChordsTakenSeparator);
+        if (!taken.empty()) taken += app.texts(app.words().chordsTakenSeparator);
         taken += label;
     };
     if (startRefused) mark(kStartChordBox, s.startChord);
@@ -41,11 +40,11 @@ void showRefusedChords(App& app, bool startRefused, bool stopRefused, bool findR
     if (findRefused) mark(kFindChordBox, s.findChord);
 
     if (!taken.empty()) {
-        showStatusMessage(app, app.texts(added_texts::kChordsTakenBefore) + taken +
-                                   app.texts(added_texts::kChordsTakenAfter));
+        showStatusMessage(app, app.texts(app.words().chordsTakenBefore) + taken +
+                                   app.texts(app.words().chordsTakenAfter));
         s.chordRefusalShown = true;
     } else if (s.chordRefusalShown) {
-        showStatusMessage(app, app.texts(added_texts::kHotkeysWorkAgain));
+        showStatusMessage(app, app.texts(app.words().hotkeysWorkAgain));
         s.chordRefusalShown = false;
     }
 }

@@ -8,16 +8,16 @@ const ControlLayout* WindowLayout::find(const std::string& controlName) const {
     return nullptr;
 }
 
-const WindowLayout& layoutOf(WindowId window) {
+const WindowLayout& layoutOf(WindowId window, Language language) {
     switch (window) {
         case WindowId::Main:
-            return mainWindowLayout();
+            return mainWindowLayout(language);
         case WindowId::Overlay:
-            return overlayWindowLayout();
+            return overlayWindowLayout(language);
         case WindowId::Picker:
             break;
     }
-    return pickerWindowLayout();
+    return pickerWindowLayout(language);
 }
 
 }  // namespace spotwise

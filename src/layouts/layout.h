@@ -91,9 +91,10 @@ struct WindowLayout {
     const ControlLayout* find(const std::string& controlName) const;
 };
 
-const WindowLayout& layoutOf(WindowId window);
-const WindowLayout& mainWindowLayout();
-const WindowLayout& overlayWindowLayout();
-const WindowLayout& pickerWindowLayout();
+// Places, sizes and looks are the same in every language; only the texts differ.
+const WindowLayout& layoutOf(WindowId window, Language language = Language::Chinese);
+const WindowLayout& mainWindowLayout(Language language = Language::Chinese);
+const WindowLayout& overlayWindowLayout(Language language = Language::Chinese);
+const WindowLayout& pickerWindowLayout(Language language = Language::Chinese);
 
 }  // namespace spotwise

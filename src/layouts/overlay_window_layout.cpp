@@ -29,7 +29,8 @@ WindowLayout buildOverlayWindowLayout() {
 
 }  // namespace
 
-const WindowLayout& overlayWindowLayout() {
+// The overlay shows no text: one layout serves both languages.
+const WindowLayout& overlayWindowLayout(Language) {
     static const WindowLayout layout = buildOverlayWindowLayout();
     return layout;
 }

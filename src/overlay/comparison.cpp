@@ -12,7 +12,7 @@ namespace spotwise {
 
 void startComparison(App& app) {
     applyParameters(app);
-    showStatusMessage(app, app.texts("正在运行中..."));
+    showStatusMessage(app, app.texts(app.words().running));
     app.win().loadWindow(WindowId::Overlay, false);
 }
 
@@ -23,7 +23,7 @@ void stopComparison(App& app) {
 }
 
 void onOverlayDestroyed(App& app) {
-    showStatusMessage(app, app.texts("运行完毕..."));
+    showStatusMessage(app, app.texts(app.words().finished));
 }
 
 void bindOverlayHandlers(App& app) {

@@ -35,6 +35,9 @@ using NativeHandle = std::intptr_t;
 // The three windows of the program; their layouts live in layouts/.
 enum class WindowId { Main, Overlay, Picker };
 
+// The language of the program's texts; each window's layout exists in both.
+enum class Language { Chinese, English };
+
 // A window (empty control name) or one of its controls, by its layout name (UTF-8, e.g. "编辑框_k",
 // "按钮4", "时钟1", "菜单_确定").
 struct ControlRef {
@@ -132,6 +135,14 @@ class Windowing {
 
     // The sink that receives every event of every window. Set once before the first loadWindow.
     virtual void setEventSink(EventSink* sink) = 0;
+
+    // The user's interface language as a locale name ("zh_CN.UTF-8", "en-US", "C"; empty when
+    // unknown): on Linux the first set of LC_ALL, LC_MESSAGES and LANG, on Windows the user's
+    // UI language.
+    virtual std::string userLocale() const = 0;
+    // Windows loaded from now on are built from their layouts in this language (Chinese until
+    // set).
+    virtual void setLanguage(Language language) = 0;
 
     // Builds the window and its controls from its layout, starts its timers with their layout
     // periods, raises Created, then shows it if the layout says visible (centred if the layout

@@ -10,7 +10,6 @@
 #include "layouts/overlay_window_controls.h"
 #include "marks/pictures_alike.h"
 #include "program/marks_display.h"
-#include "text/added_texts.h"
 #include "text/text_to_int.h"
 
 namespace spotwise {
@@ -84,7 +83,7 @@ void runFindCommand(App& app) {
     } else {
         const std::optional<PicturePair> pair = locatePicturePair(screen);
         if (!pair) {
-            showStatusMessage(app, app.texts(added_texts::kNoPicturePair));
+            showStatusMessage(app, app.texts(app.words().noPicturePair));
             return;
         }
         places = {screenRect(pair->first), screenRect(pair->second), pair->mirrored};

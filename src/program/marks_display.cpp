@@ -5,7 +5,6 @@
 #include "app/settings_keys.h"
 #include "app/status_text.h"
 #include "layouts/main_window_controls.h"
-#include "text/added_texts.h"
 #include "text/text_to_int.h"
 
 namespace spotwise {
@@ -37,7 +36,7 @@ void showRevealed(App& app) {
 
 void showHintCount(App& app) {
     const MarksState& m = *app.state.marks;
-    showStatusMessage(app, countText(m.revealed) + app.texts(added_texts::kHintSeparator) +
+    showStatusMessage(app, countText(m.revealed) + app.texts(app.words().hintSeparator) +
                                countText(m.found.size()));
 }
 
@@ -48,8 +47,8 @@ void showFoundDifferences(App& app, const PicturePlaces& places,
     removeMarks(app);
     const bool hintMode = textToInt(readSetting(app, settings_key::hintMode, "0")) == 1;
     if (differences.empty()) {
-        showStatusMessage(app, app.texts(added_texts::kDifferencesFoundBefore) + countText(0) +
-                                   app.texts(added_texts::kDifferencesFoundAfter));
+        showStatusMessage(app, app.texts(app.words().differencesFoundBefore) + countText(0) +
+                                   app.texts(app.words().differencesFoundAfter));
         return;
     }
     auto m = std::make_unique<MarksState>();
@@ -74,9 +73,9 @@ void showFoundDifferences(App& app, const PicturePlaces& places,
     if (hintMode) {
         showHintCount(app);
     } else {
-        showStatusMessage(app, app.texts(added_texts::kDifferencesFoundBefore) +
+        showStatusMessage(app, app.texts(app.words().differencesFoundBefore) +
                                    countText(differences.size()) +
-                                   app.texts(added_texts::kDifferencesFoundAfter));
+                                   app.texts(app.words().differencesFoundAfter));
     }
 }
 

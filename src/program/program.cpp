@@ -1,6 +1,7 @@
 #include "program/program.h"
 
 #include "app/app.h"
+#include "app/settings_keys.h"
 #include "hotkeys/hotkey_panel.h"
 #include "overlay/comparison.h"
 #include "picker/picker.h"
@@ -8,6 +9,7 @@
 #include "program/main_window.h"
 #include "program/marks_display.h"
 #include "program/state_lifecycle.h"
+#include "text/language_choice.h"
 
 namespace spotwise {
 
@@ -22,6 +24,15 @@ void bindComparisonSwitch(App& app) {
         stopComparison(app);
     };
     app.find = [&app] { runFindCommand(app); };
+}
+
+// Chosen before the main window is built, so that every window is built in that language.
+void chooseProgramLanguage(App& app) {
+    Files& files = app.platform.files;
+    const std::string stored = files.readIniValue(files.settingsDirectory() / "config.ini",
+                                                  settings_key::section, settings_key::language);
+    app.language = chooseLanguage(stored, app.win().userLocale());
+    app.win().setLanguage(app.language);
 }
 
 }  // namespace
@@ -39,6 +50,7 @@ void startProgram(App& app) {
     win.setEventSink(&app.events);
     win.setTeardown([&app] { releaseState(app); });
     app.state.moduleHandle = win.moduleHandle();
+    chooseProgramLanguage(app);
     win.loadWindow(WindowId::Main, false);
 }
 

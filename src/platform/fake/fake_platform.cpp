@@ -113,7 +113,7 @@ void FakePlatform::loadWindow(WindowId id, bool modal) {
         case LoadStep::Build:
             break;
     }
-    const WindowLayout& layout = layoutOf(id);
+    const WindowLayout& layout = layoutOf(id, language_);
     auto w = std::make_unique<Window>();
     w->layout = &layout;
     w->handle = newHandle();

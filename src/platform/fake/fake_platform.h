@@ -83,6 +83,8 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
 
     // Windowing
     void setEventSink(EventSink* sink) override { sink_ = sink; }
+    std::string userLocale() const override { return userLocale_; }
+    void setLanguage(Language language) override { language_ = language; }
     void loadWindow(WindowId window, bool modal) override;
     void destroyWindow(WindowId window) override;
     bool isWindowCreated(WindowId window) const override;
@@ -147,6 +149,11 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     // by anyone, or put on the refuse list, is refused.
     bool registerHotkey(NativeHandle owner, int id, unsigned systemFlags, int keyCode) override;
     void unregisterHotkey(NativeHandle owner, int id) override;
+
+    // The desktop's language; Chinese (zh_CN.UTF-8) unless a test says otherwise.
+    void setUserLocale(std::string locale) { userLocale_ = std::move(locale); }
+    // The language the program chose for its windows.
+    Language language() const { return language_; }
 
     Files& files() { return files_; }
     FakeFiles& fakeFiles() { return files_; }
@@ -285,6 +292,8 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     FakeTooltipControl tooltips_;
     FakeDiagnostics diagnostics_;
     EventSink* sink_ = nullptr;
+    std::string userLocale_ = "zh_CN.UTF-8";
+    Language language_ = Language::Chinese;
     WindowTable<Window> windows_;
     std::vector<WindowId> modalStack_;
     std::int64_t now_ = 0;

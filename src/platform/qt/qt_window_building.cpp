@@ -141,7 +141,7 @@ void QtWindowing::loadWindow(WindowId id, bool modal) {
         case LoadStep::Build:
             break;
     }
-    const WindowLayout& layout = layoutOf(id);
+    const WindowLayout& layout = layoutOf(id, language_);
     auto owned = std::make_unique<OpenWindow>();
     OpenWindow& window = *owned;
     window.id = id;

@@ -46,6 +46,8 @@ class QtWindowing : public Windowing {
     QWidget* widgetOfHandle(NativeHandle handle) const;
 
     void setEventSink(EventSink* sink) override { sink_ = sink; }
+    std::string userLocale() const override;
+    void setLanguage(Language language) override { language_ = language; }
     void loadWindow(WindowId window, bool modal) override;
     void destroyWindow(WindowId window) override;
     bool isWindowCreated(WindowId window) const override;
@@ -125,6 +127,7 @@ class QtWindowing : public Windowing {
     const QtScreen& screen_;
     _XCBKeySymbols* keySymbols_;
     EventSink* sink_ = nullptr;
+    Language language_ = Language::Chinese;
     WindowTable<OpenWindow> windows_;
     std::vector<QEventLoop*> loops_;
     std::unique_ptr<QEventLoop> mainLoop_;

@@ -33,7 +33,7 @@ void Windowing::loadWindow(WindowId id, bool modal) {
         case LoadStep::Build:
             break;
     }
-    const WindowLayout& layout = layoutOf(id);
+    const WindowLayout& layout = layoutOf(id, language_);
     auto owned = std::make_unique<Window>();
     owned->id = id;
     owned->layout = &layout;

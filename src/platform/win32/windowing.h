@@ -29,6 +29,8 @@ class Windowing final : public spotwise::Windowing {
     Windowing& operator=(const Windowing&) = delete;
 
     void setEventSink(EventSink* sink) override { sink_ = sink; }
+    std::string userLocale() const override;
+    void setLanguage(Language language) override { language_ = language; }
     void loadWindow(WindowId window, bool modal) override;
     void destroyWindow(WindowId window) override;
     bool isWindowCreated(WindowId window) const override;
@@ -156,6 +158,7 @@ class Windowing final : public spotwise::Windowing {
 
     HINSTANCE instance_;
     EventSink* sink_ = nullptr;
+    Language language_ = Language::Chinese;
     WindowTable<Window> windows_;
     std::vector<std::unique_ptr<Window>> retired_;  // freed when no handler can still use them
     Theme theme_;

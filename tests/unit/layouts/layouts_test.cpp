@@ -64,5 +64,49 @@ TEST(Layouts, PickerPopupItemsAndArrowPanelSitWhereTheHandlersExpectThem) {
     EXPECT_EQ(mainWindowLayout().find(main_window::statusTimer)->timerPeriod, 300);
 }
 
+// The English windows are the Chinese ones with other words: every control keeps its kind, place,
+// size and look, and what a control says is ASCII apart from the picker's arrows.
+TEST(Layouts, EnglishWindowsDifferFromTheChineseOnlyInTheirTexts) {
+    const auto asciiBesideArrows = [](std::string text) {
+        for (const char* arrow : {"←", "↑", "↓", "→"})
+            for (auto at = text.find(arrow); at != std::string::npos; at = text.find(arrow))
+                text.erase(at, std::string_view(arrow).size());
+        for (char ch : text)
+            if (static_cast<unsigned char>(ch) >= 0x80) return false;
+        return true;
+    };
+    for (WindowId id : {WindowId::Main, WindowId::Overlay, WindowId::Picker}) {
+        const WindowLayout& zh = layoutOf(id, Language::Chinese);
+        const WindowLayout& en = layoutOf(id, Language::English);
+        EXPECT_EQ(en.width, zh.width);
+        EXPECT_EQ(en.height, zh.height);
+        ASSERT_EQ(en.controls.size(), zh.controls.size()) << zh.name;
+        for (std::size_t i = 0; i < zh.controls.size(); ++i) {
+            const ControlLayout& a = zh.controls[i];
+            const ControlLayout& b = en.controls[i];
+            EXPECT_EQ(b.name, a.name);
+            EXPECT_EQ(b.kind, a.kind);
+            EXPECT_EQ(b.parent, a.parent);
+            EXPECT_EQ((ScreenRect{b.x, b.y, b.width, b.height}),
+                      (ScreenRect{a.x, a.y, a.width, a.height}))
+                << a.name;
+            EXPECT_EQ(b.visible, a.visible) << a.name;
+            EXPECT_EQ(b.fontFamily, a.fontFamily) << a.name;
+            EXPECT_EQ(b.timerPeriod, a.timerPeriod) << a.name;
+            EXPECT_TRUE(asciiBesideArrows(b.text)) << a.name << ": " << b.text;
+            EXPECT_EQ(b.text.empty(), a.text.empty()) << a.name;
+            ASSERT_EQ(b.panes.size(), a.panes.size()) << a.name;
+            for (std::size_t p = 0; p < a.panes.size(); ++p) {
+                EXPECT_EQ(b.panes[p].width, a.panes[p].width);
+                EXPECT_TRUE(asciiBesideArrows(b.panes[p].text));
+            }
+        }
+    }
+    EXPECT_EQ(mainWindowLayout(Language::English).find(main_window::guideLink)->linkTarget,
+              "user-guide-en.html");
+    EXPECT_EQ(mainWindowLayout(Language::Chinese).find(main_window::guideLink)->linkTarget,
+              "user-guide.html");
+}
+
 }  // namespace
 }  // namespace spotwise

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Spotwise (Release) and runs it. With DISPLAY set it runs on your desktop. Without one it
-# runs a demo on its own Xvfb beside the test game: it switches comparison on, saves PNG
-# screenshots of the blinking overlay (shown and hidden) and of the picker into a folder it
-# prints, and ends. It installs only what building and running need (the test toolchain comes
+# runs a demo on its own Xvfb beside the test game: it saves PNG screenshots of every window, in
+# Chinese and in English (the main window, the hotkey panel, the blinking overlay shown and
+# hidden, the marks of the find chord, the picker during a drag and with its selection) into a
+# folder it prints, and ends. It installs only what building and running need (the test toolchain comes
 # with scripts/test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -9,8 +9,10 @@
 // its settings in $XDG_CONFIG_HOME/spotwise.
 // With --only picker it runs the picker's steps alone, with the game (and the main window moved
 // there) at --game-at X,Y.
-// With --demo it checks nothing: it switches comparison on beside the game and saves screenshots
-// of the blinking overlay (shown and hidden) and of the picker into FOLDER.
+// With --demo it checks nothing: beside the game it saves PNG screenshots into FOLDER of every
+// window, once in Chinese and once in English: the main window, the hotkey panel, the blinking
+// overlay (shown and hidden), the marks of the find chord and the picker during a drag and with
+// its selection.
 #include <X11/keysym.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -29,6 +31,7 @@
 #include <thread>
 
 #include "find_steps.h"
+#include "language_steps.h"
 #include "picker_steps.h"
 #include "processes.h"
 #include "suite_support.h"
@@ -75,6 +78,7 @@ class Suite {
     bool overlayShowing() { return picture1() == picture2(); }
     bool boxEmpty(int x, int y) { return uniform(mainArea(x + 3, y + 4, 25, 12)); }
     bool pickerOpen(const Pixels& before);
+    bool demoTour(const fs::path& folder, const std::string& language);
     void firstStart();
     void picker();
     void pickerSteps();
@@ -140,7 +144,9 @@ bool Suite::startServer() {
             {"HOME", (work_ / "home").string()},
             {"XDG_CONFIG_HOME", (work_ / "home" / ".config").string()},
             {"QT_QPA_PLATFORM", "xcb"},
-            {"LANG", "C.UTF-8"}};
+            {"LANG", "C.UTF-8"},
+            // The Chinese windows, which the steps expect, whatever the machine's locale.
+            {"LC_MESSAGES", kChineseMessages}};
     if (wm_) {
         windowManager_ =
             Process({"openbox", "--sm-disable"}, env_, (work_ / "openbox.log").string());
@@ -486,6 +492,59 @@ void Suite::noDisplay() {
     }
 }
 
+// One language's tour of the windows, each screenshot saved as "<language>-<n>-<what>.png".
+bool Suite::demoTour(const fs::path& folder, const std::string& language) {
+    if (!startProgram("demo " + language)) return false;
+    const int w = x_->screenWidth(), h = x_->screenHeight();
+    const auto shot = [&](const std::string& name) {
+        savePng(x_->grab(0, 0, w, h), folder / (language + "-" + name + ".png"));
+    };
+    shot("1-main");
+    clickMain(8 + 267 + 23, 88 + 8 + 6);
+    pause(400);
+    shot("2-hotkey-panel");
+    clickMain(8 + 267 + 24, 88 + 8 + 6);
+    pause(400);
+
+    focusGame();
+    x_->key(XK_F1);
+    if (waitUntil(2000, [&] { return overlayShowing(); })) shot("3-overlay-shown");
+    if (waitUntil(1500, [&] { return picture1() == gamePicture1_; })) shot("4-overlay-hidden");
+    x_->key(XK_F2);
+    pause(500);
+
+    // The find chord: the differences found, outlined and numbered over both pictures.
+    focusGame();
+    x_->key(XK_F3);
+    pause(2500);
+    shot("5-marks");
+    x_->key(XK_F3);
+    pause(500);
+
+    // The picker: mid-drag with the left button held (where the magnifier shows beside the
+    // cursor), then the finished selection with its arrow panel.
+    clickMain(290, 46);
+    const Pixels original = picture1();
+    waitUntil(4000, [&] { return pickerOpen(original); });
+    x_->moveTo(g_.p1x, g_.p1y);
+    x_->button(1, true);
+    x_->moveTo(g_.p1x + g_.width / 2, g_.p1y + g_.height / 2);
+    pause(300);
+    x_->moveTo(g_.p1x + g_.width * 2 / 3, g_.p1y + g_.height * 2 / 3);
+    pause(300);
+    shot("6-picker-dragging");
+    x_->moveTo(g_.p1x + g_.width, g_.p1y + g_.height);
+    pause(100);
+    x_->button(1, false);
+    pause(300);
+    shot("7-picker-selection");
+    x_->key(XK_Escape);
+    waitUntil(3000, [&] { return x_->viewable(mainWindow_); });
+    x_->closeWindow(mainWindow_, false);
+    const auto exit = app_.waitFor(5000);
+    return exit && *exit == 0;
+}
+
 int Suite::demo(const fs::path& folder) {
     fs::create_directories(folder);
     if (!startServer()) {
@@ -499,30 +558,12 @@ int Suite::demo(const fs::path& folder) {
         ini << "[rirarevozur]\nx1=" << g_.p1x << "\ny1=" << g_.p1y << "\nx2=" << g_.p2x
             << "\ny2=" << g_.p2y << "\ngao=" << g_.height << "\nkuan=" << g_.width << "\n";
     }
-    int code = 1;
-    if (startProgram("demo")) {
-        const int w = x_->screenWidth(), h = x_->screenHeight();
-        savePng(x_->grab(0, 0, w, h), folder / "1-start.png");
-        focusGame();
-        x_->key(XK_F1);
-        if (waitUntil(2000, [&] { return overlayShowing(); }))
-            savePng(x_->grab(0, 0, w, h), folder / "2-overlay-shown.png");
-        if (waitUntil(1500, [&] { return picture1() == gamePicture1_; }))
-            savePng(x_->grab(0, 0, w, h), folder / "3-overlay-hidden.png");
-        x_->key(XK_F2);
-        pause(500);
-        clickMain(290, 46);
-        const Pixels original = picture1();
-        waitUntil(4000, [&] { return pickerOpen(original); });
-        x_->drag(g_.p1x, g_.p1y, g_.p1x + g_.width, g_.p1y + g_.height);
-        pause(300);
-        savePng(x_->grab(0, 0, w, h), folder / "4-picker.png");
-        x_->key(XK_Escape);
-        waitUntil(3000, [&] { return x_->viewable(mainWindow_); });
-        x_->closeWindow(mainWindow_, false);
-        const auto exit = app_.waitFor(5000);
-        code = exit && *exit == 0 ? 0 : 1;
-    }
+    // The Chinese windows first, then the same tour on an English desktop.
+    env_["LC_MESSAGES"] = kChineseMessages;
+    bool ok = demoTour(folder, "zh");
+    env_["LC_MESSAGES"] = kOtherMessages;
+    ok = demoTour(folder, "en") && ok;
+    const int code = ok ? 0 : 1;
     app_.stop();
     gameProcess_.stop();
     x_.reset();
@@ -606,6 +647,10 @@ int Suite::run() {
                           [this](const std::string& what) { return startProgram(what); },
                           [this](const std::string& what) { return stopProgram(what); },
                           [this] { focusGame(); }});
+            runLanguageSteps({*x_, results_, env_, work_ / "opened.log", settingsFile(),
+                              [this](const std::string& what) { return startProgram(what); },
+                              [this](const std::string& what) { return stopProgram(what); },
+                              [this] { return main(); }});
         }
         if (!wm_ && !pickerOnly_) {
             noDisplay();

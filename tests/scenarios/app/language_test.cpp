@@ -17,18 +17,18 @@ TEST_F(ProgramLanguage, LocaleChoosesAndLangOverrides) {
     struct Case {
         const char* locale;
         const char* ini;
-        const char* startButton;
+        const char* pickButton;
     };
     const Case cases[] = {
-        {"zh_CN.UTF-8", "", "开"},
-        {"zh_TW", "", "开"},
-        {"en_US.UTF-8", "", "Start"},
-        {"C.UTF-8", "", "Start"},
-        {"", "", "Start"},
-        {"en_US.UTF-8", "[rirarevozur]\r\nlang=zh\r\n", "开"},
-        {"zh_CN.UTF-8", "[rirarevozur]\r\nlang=en\r\n", "Start"},
-        {"zh_CN.UTF-8", "[rirarevozur]\r\nlang=fr\r\n", "开"},
-        {"en_GB", "[other]\r\nlang=zh\r\n", "Start"},  // another section's key is not ours
+        {"zh_CN.UTF-8", "", "设置图片①"},
+        {"zh_TW", "", "设置图片①"},
+        {"en_US.UTF-8", "", "Picture 1"},
+        {"C.UTF-8", "", "Picture 1"},
+        {"", "", "Picture 1"},
+        {"en_US.UTF-8", "[rirarevozur]\r\nlang=zh\r\n", "设置图片①"},
+        {"zh_CN.UTF-8", "[rirarevozur]\r\nlang=en\r\n", "Picture 1"},
+        {"zh_CN.UTF-8", "[rirarevozur]\r\nlang=fr\r\n", "设置图片①"},
+        {"en_GB", "[other]\r\nlang=zh\r\n", "Picture 1"},  // another section's key is not ours
     };
     for (const Case& c : cases) {
         FakeEnvironment caseEnv;
@@ -36,8 +36,8 @@ TEST_F(ProgramLanguage, LocaleChoosesAndLangOverrides) {
         caseEnv.fake().setUserLocale(c.locale);
         caseEnv.writeIni(c.ini);
         startProgram(caseApp);
-        EXPECT_EQ(caseEnv.fake().controlText(mainRef(main_window::startButton)),
-                  caseEnv.gbk(c.startButton))
+        EXPECT_EQ(caseEnv.fake().controlText(mainRef(main_window::pickPicture1Button)),
+                  caseEnv.gbk(c.pickButton))
             << c.locale << " " << c.ini;
     }
 }
@@ -63,7 +63,7 @@ TEST_F(ProgramLanguage, EnglishMainWindowSpeaksEnglishEverywhere) {
 
     // Status messages and the hotkey panel's button texts.
     ASSERT_TRUE(fake.click(mainRef(main_window::startButton)));
-    EXPECT_EQ(statusPane(), "Failed: the parameters are not set correctly");
+    EXPECT_EQ(statusPane(), "Running...");
     ASSERT_TRUE(fake.click(mainRef(main_window::stopButton)));
     EXPECT_EQ(statusPane(), "Stopped...");
     ASSERT_TRUE(fake.click(mainRef(main_window::editHotkeysLabel)));

@@ -16,6 +16,7 @@ add_library(spotwise_platform_win32 STATIC
     ${CMAKE_CURRENT_LIST_DIR}/event_loop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/windowing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/user_locale.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_fitting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/desktop_platform.cpp)
 target_compile_definitions(spotwise_platform_win32 PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_libraries(spotwise_platform_win32 PUBLIC spotwise_layouts spotwise_host

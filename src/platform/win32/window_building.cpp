@@ -4,7 +4,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "platform/win32/look.h"
+#include "platform/win32/text_fitting.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_classes.h"
 
@@ -151,9 +154,16 @@ void Windowing::createControl(Window& w, const ControlLayout& c) {
             return;
     }
     const bool ownClass = cls == kPictureClass || cls == kCanvasClass || cls == kPanelClass;
+    // A status bar spans its window's client width, as the system's status bar sizes itself;
+    // the layout's width is what it had on the system it was laid out on.
+    int width = c.width;
+    if (c.kind == ControlKind::StatusBar) {
+        RECT client{};
+        if (GetClientRect(parent, &client)) width = std::max<int>(width, client.right);
+    }
     n.hwnd = CreateWindowExW(
         exStyle, cls, ownClass || c.kind == ControlKind::StatusBar ? L"" : text.c_str(), style, c.x,
-        c.y, c.width, c.height, parent, nullptr, instance_, ownClass ? this : nullptr);
+        c.y, width, c.height, parent, nullptr, instance_, ownClass ? this : nullptr);
     if (!n.hwnd) return;
     w.names[n.hwnd] = c.name;
     if (!ownClass)
@@ -163,6 +173,7 @@ void Windowing::createControl(Window& w, const ControlLayout& c) {
         n.font = createFont(w.font, c.fontFamily, c.fontPixelSize, c.underline);
     SendMessageW(n.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(n.font ? n.font : w.font), FALSE);
     if (c.backgroundColour) n.background = CreateSolidBrush(colorRef(*c.backgroundColour));
+    fitLabel(n.hwnd, c);
 
     if (c.kind == ControlKind::StatusBar) {
         std::vector<int> edges;
@@ -246,6 +257,7 @@ void Windowing::applyLook(Window& w) {
                                 c.layout->underline);
         }
         SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(c.font ? c.font : w.font), FALSE);
+        fitLabel(c.hwnd, *c.layout);
     }
     if (old) DeleteObject(old);
     RedrawWindow(w.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

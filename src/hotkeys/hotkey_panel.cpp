@@ -58,8 +58,10 @@ void setUpHotkeys(App& app) {
     win.setControlText(kStopChordBox, s.stopChord.text);
     win.setControlText(kFindChordBox, s.findChord.text);
     // The captions are built from what the boxes show, read back.
-    win.setControlText(kStartButton, app.texts(app.words().startButtonWithChord) + win.controlText(kStartChordBox) + "]");
-    win.setControlText(kStopButton, app.texts(app.words().stopButtonWithChord) + win.controlText(kStopChordBox) + "]");
+    win.setControlText(kStartButton, app.texts(app.words().startButtonWithChord) +
+                                         win.controlText(kStartChordBox) + "]");
+    win.setControlText(kStopButton, app.texts(app.words().stopButtonWithChord) +
+                                        win.controlText(kStopChordBox) + "]");
     showRefusedChords(app, s.startHotkeyId == 0, s.stopHotkeyId == 0, s.findHotkeyId == 0);
 }
 

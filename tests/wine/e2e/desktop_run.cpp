@@ -15,12 +15,20 @@
 
 #include "find_marks_steps.h"
 #include "game_geometry.h"
+#include "screen_png.h"
 
 namespace {
 
 using namespace spotwise::wine_e2e;
 
 int gFailures = 0;
+// Where the screenshots of the windows go (the run's folder under the build directory).
+std::wstring gShots;
+
+void screenshot(const wchar_t* name) {
+    if (!saveScreenPng(gShots + L"\\" + name + L".png"))
+        std::printf("  screenshot %ls not saved\n", name);
+}
 
 void check(bool ok, const char* what) {
     std::printf("%s - %s\n", ok ? "ok" : "not ok", what);
@@ -298,6 +306,7 @@ bool pickPicture(HWND main, DWORD pid, const wchar_t* button, int left, int top,
                                               original);
                     }),
           "the picker shows the selection undimmed inside its outline");
+    screenshot(left == kPicture1Left ? L"picker-selection" : L"picker-selection-2");
     clickOn(ok);
     return waitUntil(3000, [&] { return !IsWindow(picker) && IsWindowVisible(main); });
 }
@@ -311,6 +320,7 @@ int main(int argc, char** argv) {
     }
     const std::wstring work = windowsPath(argv[3]);
     CreateDirectoryW(work.c_str(), nullptr);
+    gShots = work;
     const std::wstring program = work + L"\\spotwise.exe";
     const std::wstring settings = work + L"\\config.ini";
     const std::wstring gameLog = work + L"\\game.log";
@@ -344,6 +354,7 @@ int main(int argc, char** argv) {
     check(started, "the program shows its main window");
     if (!started) return 1;
     pause(500);
+    screenshot(L"main");
 
     HWND tip = nullptr;
     for (HWND h : topLevels(spotwise.info.dwProcessId, TOOLTIPS_CLASSW, false)) tip = h;
@@ -395,6 +406,7 @@ int main(int argc, char** argv) {
     key(VK_F1);
     check(waitUntil(2000, [&] { return picture1() == gamePicture2; }),
           "F1: picture 2 shows over picture 1, pixel for pixel");
+    screenshot(L"overlay-shown");
     check(waitUntil(1000, [&] { return picture1() == gamePicture1; }),
           "the overlay hides again 400 ms later");
     check(GetForegroundWindow() == gameWindow, "the game keeps the focus while the overlay blinks");
@@ -435,6 +447,7 @@ int main(int argc, char** argv) {
         if (edits.size() >= 7 && IsWindowVisible(edits[6])) startBox = edits[6];
         return startBox != nullptr;
     });
+    screenshot(L"hotkey-panel");
     if (startBox) clickOn(startBox);
     pause(200);
     INPUT chord[4] = {};
@@ -482,6 +495,50 @@ int main(int argc, char** argv) {
     const bool ended = WaitForSingleObject(spotwise.info.hProcess, 5000) == WAIT_OBJECT_0 &&
                        GetExitCodeProcess(spotwise.info.hProcess, &exitCode) && exitCode == 0;
     check(ended, "closing the main window ends the program with exit code 0");
+
+    // lang=en: the same windows in English.
+    WritePrivateProfileStringW(L"rirarevozur", L"lang", L"en", settings.c_str());
+    Process english;
+    HWND mainEn = nullptr;
+    const bool startedEn = english.start(program, L"", work) && waitUntil(10000, [&] {
+                               for (HWND h : topLevels(english.info.dwProcessId, L"SpotwiseWindow"))
+                                   if (textOf(h) == L"Spotwise") mainEn = h;
+                               return mainEn != nullptr;
+                           });
+    if (startedEn) {
+        pause(500);
+        screenshot(L"main-en");
+        HWND tipEn = nullptr;
+        for (HWND h : topLevels(english.info.dwProcessId, TOOLTIPS_CLASSW, false)) tipEn = h;
+        const auto toolsEn = tipEn ? toolsOf(english.info.hProcess, tipEn)
+                                   : std::vector<std::pair<HWND, std::wstring>>{};
+        check(childWithText(mainEn, L"Picture 1") && childWithText(mainEn, L"Hotkeys") &&
+                  childWithText(mainEn, L"Start [Ctrl+F5]") && toolsEn.size() == 11 &&
+                  toolsEn[0].second == L"Picture width: both pictures are equally wide",
+              "lang=en: the main window, its buttons and tooltips in English");
+        if (HWND pick = childWithText(mainEn, L"Picture 1")) clickOn(pick);
+        HWND pickerEn = nullptr;
+        waitUntil(5000, [&] {
+            for (HWND h : topLevels(english.info.dwProcessId, L"SpotwiseWindow"))
+                if (h != mainEn) pickerEn = h;
+            return pickerEn != nullptr;
+        });
+        pause(600);
+        drag(kPicture1Left, kPicture1Top, kPicture1Left + kPictureWidth,
+             kPicture1Top + kPictureHeight);
+        check(waitUntil(2000,
+                        [&] {
+                            return pickerEn && childWithText(pickerEn, L"OK") &&
+                                   childWithText(pickerEn, L"Exit");
+                        }),
+              "lang=en: the picker's buttons in English");
+        screenshot(L"picker-selection-en");
+        key(VK_ESCAPE);
+        waitUntil(3000, [&] { return IsWindowVisible(mainEn) != FALSE; });
+        PostMessageW(mainEn, WM_CLOSE, 0, 0);
+        WaitForSingleObject(english.info.hProcess, 5000);
+    }
+    check(startedEn, "lang=en: the program starts");
     if (gameWindow) PostMessageW(gameWindow, WM_CLOSE, 0, 0);
     WaitForSingleObject(game.info.hProcess, 3000);
 

@@ -22,6 +22,9 @@ constexpr std::size_t kRefinePoints = 64;
 constexpr std::int32_t kSlack = 2;
 // Mirrored stacked placements are voted for by coarse pixels within this of a sample's grey.
 constexpr int kVoteTolerance = 3;
+// Of the best-voted placements, this many are scored: each placement kept costs a refinement on
+// the screen whenever the ones before it fail.
+constexpr std::size_t kVotedKept = 8;
 
 struct Point {
     std::int32_t x, y;
@@ -161,6 +164,9 @@ class BestPerMode {
     explicit BestPerMode(std::size_t perMode) : perMode_(perMode) {}
     void consider(const Scored& c) {
         auto& list = lists_[static_cast<std::size_t>(c.mapping.mode)];
+        // No better than the worst kept: it can neither join the list nor improve a neighbour
+        // on it. Most placements end here.
+        if (list.size() == perMode_ && list.back().score >= c.score) return;
         for (Scored& b : list)
             if (std::abs(b.mapping.a - c.mapping.a) <= 2 &&
                 std::abs(b.mapping.b - c.mapping.b) <= 2) {
@@ -231,7 +237,7 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
     }
     // A placement's votes with its neighbours' (the coarse grid's phase spreads them), the best
     // few kept, each scored.
-    BestPerMode voted(perMode);
+    BestPerMode voted(kVotedKept);
     for (std::int32_t b = minDy + 1; b + 1 < bCount; ++b)
         for (std::int32_t a = 1; a + 1 < aCount; ++a) {
             std::int32_t sum = 0;

@@ -31,7 +31,7 @@ struct Results {
 // What the test game writes about itself: its pictures' places and size, its window, its variant.
 struct GameInfo {
     int p1x = 0, p1y = 0, p2x = 0, p2y = 0, width = 0, height = 0;
-    unsigned long window = 0;
+    std::uint32_t window = 0;  // an X window id
     int variant = 0;
 };
 std::optional<GameInfo> readGame(const std::filesystem::path& status);

@@ -9,7 +9,7 @@ namespace {
 
 class FakePicture : public DrawablePicture {
   public:
-    explicit FakePicture(PixelImage image) : image(std::move(image)) {}
+    explicit FakePicture(PixelImage picture) : image(std::move(picture)) {}
     Size size() const override { return Size{image.width, image.height}; }
     PixelImage image;
 };

@@ -140,7 +140,9 @@ TEST_F(FindChord, HintModeRevealsOneMorePerPressLargestFirst) {
     EXPECT_EQ(afterFirst, "1 / " + std::to_string(n));
     std::int64_t lastArea = INT64_MAX;
     for (std::size_t k = 1; k <= n; ++k) {
-        if (k > 1) ASSERT_TRUE(press(kF3));
+        if (k > 1) {
+            ASSERT_TRUE(press(kF3));
+        }
         ASSERT_EQ(fake.marks().size(), 2 * k);
         EXPECT_EQ(statusPane(), std::to_string(k) + " / " + std::to_string(n));
         const Mark& newest = fake.marks()[k - 1];

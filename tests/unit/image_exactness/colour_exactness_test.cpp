@@ -17,9 +17,9 @@ TEST(GreyRowExactness, EveryColourMatchesTheFormula) {
     for (int first = 0; first < (1 << 24); first += kRow) {
         for (int x = 0; x < kRow; ++x) {
             const int c = first + x;
-            pixels[3 * x] = c & 0xFF;
-            pixels[3 * x + 1] = (c >> 8) & 0xFF;
-            pixels[3 * x + 2] = (c >> 16) & 0xFF;
+            pixels[3 * x] = static_cast<std::uint8_t>(c & 0xFF);
+            pixels[3 * x + 1] = static_cast<std::uint8_t>((c >> 8) & 0xFF);
+            pixels[3 * x + 2] = static_cast<std::uint8_t>((c >> 16) & 0xFF);
         }
         luminanceRow(pixels.data(), lum.data(), kRow);
         brightnessRow(pixels.data(), bright.data(), kRow);

@@ -41,8 +41,8 @@ Bytes movePixels(const Bytes& in, Bytes out, const Place& place) {
 
 Bytes turnReference(const Bytes& in, bool clockwise) {
     const int w = widthOf(in), h = heightOf(in);
-    return movePixels(in, newPicture(in, h, w, 0), [clockwise](int x, int y, int w, int h) {
-        return clockwise ? std::pair{y, w - 1 - x} : std::pair{h - 1 - y, x};
+    return movePixels(in, newPicture(in, h, w, 0), [clockwise](int x, int y, int srcW, int srcH) {
+        return clockwise ? std::pair{y, srcW - 1 - x} : std::pair{srcH - 1 - y, x};
     });
 }
 

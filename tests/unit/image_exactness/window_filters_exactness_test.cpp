@@ -56,9 +56,9 @@ Gather medianGather() {
         }
         std::sort(packed.begin(), packed.end());
         const int v = packed[(a * a + 1) / 2 - 1];
-        out[0] = v & 0xFF;
-        out[1] = (v >> 8) & 0xFF;
-        out[2] = (v >> 16) & 0xFF;
+        out[0] = static_cast<std::uint8_t>(v & 0xFF);
+        out[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+        out[2] = static_cast<std::uint8_t>((v >> 16) & 0xFF);
     };
 }
 

@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     return std::make_unique<FakeFiles>(dir);
                                 }},
                       hostTarget()),
-    [](const ::testing::TestParamInfo<IniTarget>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<IniTarget>& target) { return target.param.name; });
 
 }  // namespace
 }  // namespace spotwise

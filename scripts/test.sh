@@ -72,21 +72,27 @@ format_check() {
 check_stage format format_check
 check_stage includes bash scripts/check-includes.sh
 
+# CI's builds warn about shadowing, lossy conversions and extensions too, and stop on any warning.
+# The builds not yet checked clean under every new warning keep warnings as warnings.
+strict=(-DSPOTWISE_STRICT_WARNINGS=ON -DSPOTWISE_WERROR=ON)
+strict_warn=(-DSPOTWISE_STRICT_WARNINGS=ON -DSPOTWISE_WERROR=OFF)
+
 release_built=0
 mingw_built=0
-if build_stage release build/release -DCMAKE_BUILD_TYPE=Release; then
+if build_stage release build/release -DCMAKE_BUILD_TYPE=Release "${strict[@]}"; then
     release_built=1
     ctest_stage unit-scenario build/release -L 'unit|scenario'
     ctest_stage desktop build/release -L desktop
 fi
 
-if build_stage asan build/asan -DCMAKE_BUILD_TYPE=Debug -DSPOTWISE_SANITIZE=ON -DSPOTWISE_DESKTOP=OFF; then
+if build_stage asan build/asan -DCMAKE_BUILD_TYPE=Debug -DSPOTWISE_SANITIZE=ON -DSPOTWISE_DESKTOP=OFF \
+    "${strict_warn[@]}"; then
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest_stage asan build/asan -L 'unit|scenario'
 fi
 
 if [ -f cmake/mingw-w64-x86_64.cmake ]; then
-    if build_stage mingw build/mingw -DCMAKE_BUILD_TYPE=Release \
+    if build_stage mingw build/mingw -DCMAKE_BUILD_TYPE=Release "${strict_warn[@]}" \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"; then
         mingw_built=1
         ctest_stage wine build/mingw -L wine
@@ -97,7 +103,7 @@ fi
 
 if [ -d fuzz ] && [ -f fuzz/CMakeLists.txt ]; then
     if build_stage fuzz build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPOTWISE_FUZZ=ON \
-        -DSPOTWISE_DESKTOP=OFF -DSPOTWISE_TESTS=OFF \
+        -DSPOTWISE_DESKTOP=OFF -DSPOTWISE_TESTS=OFF "${strict_warn[@]}" \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++; then
         for target in build/fuzz/fuzz/fuzz_*; do
             [ -x "$target" ] || continue
@@ -120,7 +126,7 @@ fi
 
 if [ -f bench/CMakeLists.txt ]; then
     if build_stage bench build/bench -DCMAKE_BUILD_TYPE=Release -DSPOTWISE_BENCH=ON \
-        -DSPOTWISE_TESTS=OFF -DSPOTWISE_DESKTOP=OFF; then
+        -DSPOTWISE_TESTS=OFF -DSPOTWISE_DESKTOP=OFF "${strict_warn[@]}"; then
         for b in build/bench/bench/spotwise_bench*; do
             [ -x "$b" ] || continue
             if "$b" --benchmark_min_time=0.01 >"$log_dir/bench.log" 2>&1; then

@@ -83,6 +83,8 @@ if build_stage release build/release -DCMAKE_BUILD_TYPE=Release "${strict[@]}"; 
     release_built=1
     ctest_stage unit-scenario build/release -L 'unit|scenario'
     ctest_stage desktop build/release -L desktop
+    # The chosen checks of .clang-tidy over our own sources, with the release build's flags.
+    check_stage tidy run-clang-tidy -p build/release -j "$jobs" -quiet -extra-arg=-Wno-error "^$root/src/"
 fi
 
 if build_stage asan build/asan -DCMAKE_BUILD_TYPE=Debug -DSPOTWISE_SANITIZE=ON -DSPOTWISE_DESKTOP=OFF \

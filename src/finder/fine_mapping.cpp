@@ -36,11 +36,12 @@ std::optional<Shift> bestShift(const ScreenGrey& s, const PairMapping& m, std::i
                     sum += std::abs((s.at(x + 1, y) - p) - (s.at(qx + sign, qy) - q)) +
                            std::abs((s.at(x, y + 1) - p) - (s.at(qx, qy + 1) - q));
                 }
-            cost[static_cast<std::size_t>((db + kReach) * kSpan + da + kReach)] = sum;
+            const std::int32_t index = (db + kReach) * kSpan + da + kReach;
+            cost[static_cast<std::size_t>(index)] = sum;
         }
     auto at = [&](std::int32_t da, std::int32_t db) {
-        return static_cast<double>(
-            cost[static_cast<std::size_t>((db + kReach) * kSpan + da + kReach)]);
+        const std::int32_t index = (db + kReach) * kSpan + da + kReach;
+        return static_cast<double>(cost[static_cast<std::size_t>(index)]);
     };
     std::int32_t bestA = 0, bestB = 0;
     for (std::int32_t db = -kReach; db <= kReach; ++db)

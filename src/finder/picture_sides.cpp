@@ -60,7 +60,7 @@ bool periodic(const std::vector<int>& v) {
     std::int64_t detail = 0;
     for (std::size_t i = 0; i + 1 < v.size(); ++i) detail += std::abs(v[i] - v[i + 1]);
     const auto n = static_cast<std::int64_t>(v.size());
-    if (detail < n) return false;
+    if (n == 0 || detail < n) return false;
     for (std::size_t k = 2; k <= kLongestPeriod && 2 * k <= v.size(); ++k) {
         const auto m = static_cast<std::int64_t>(v.size() - k);
         // Nearly the same values one period on, allowing for a gradient under the tiling.

@@ -66,13 +66,14 @@ Thresholds thresholdsFor(const Plane& difference, const Plane& valid) {
 std::vector<FoundBox> regionsOf(const Plane& difference, const Plane& valid, Thresholds t,
                                 int mergeGap) {
     const std::int32_t w = difference.width, h = difference.height;
+    if (w <= 0 || h <= 0) return {};
     std::vector<std::int32_t> label(difference.data.size(), -1);
     std::vector<std::int32_t> parent;
     // Two passes: labels with unions through the 8 neighbours, then each pixel to its root.
     for (std::int32_t y = 0; y < h; ++y) {
         const std::uint8_t* d = difference.row(y);
         const std::uint8_t* v = valid.row(y);
-        std::int32_t* l = label.data() + static_cast<std::ptrdiff_t>(y) * w;
+        std::int32_t* l = &label[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
         const std::int32_t* up = y > 0 ? l - w : nullptr;
         for (std::int32_t x = 0; x < w; ++x) {
             if (!v[x] || d[x] < t.grow) continue;
@@ -103,7 +104,7 @@ std::vector<FoundBox> regionsOf(const Plane& difference, const Plane& valid, Thr
     std::vector<Region> regions(parent.size(), Region{w, h, -1, -1});
     for (std::int32_t y = 0; y < h; ++y) {
         const std::uint8_t* d = difference.row(y);
-        const std::int32_t* l = label.data() + static_cast<std::ptrdiff_t>(y) * w;
+        const std::int32_t* l = &label[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
         for (std::int32_t x = 0; x < w; ++x) {
             if (l[x] < 0) continue;
             Region& r = regions[static_cast<std::size_t>(findRoot(parent, l[x]))];

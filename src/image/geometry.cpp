@@ -215,7 +215,7 @@ void BitmapImage::flipVertical() {
         return;
     }
     Bytes work = bmpBytes_;
-    const auto rowBytes = static_cast<std::size_t>(3 * rows->width);
+    const auto rowBytes = std::size_t{3} * static_cast<std::size_t>(rows->width);
     for (int y = 0; y < h; ++y) {
         std::memcpy(rows->row(work, h - 1 - y), rows->row(bmpBytes_, y), rowBytes);
     }
@@ -375,7 +375,7 @@ void BitmapImage::shearVertical(float angle) {
         const std::uint8_t* src = rows->row(bmpBytes_, y);
         for (const Run& run : runs) {
             std::memcpy(base + (y + run.offset) * stride + 3 * run.from, src + 3 * run.from,
-                        static_cast<std::size_t>(3 * (run.to - run.from)));
+                        std::size_t{3} * static_cast<std::size_t>(run.to - run.from));
         }
     }
     describeNewFile(*file, file->size(), w, *newH);
@@ -416,7 +416,7 @@ void BitmapImage::scale(std::optional<int> xPercent, std::optional<int> yPercent
         std::uint8_t* dst = file->data() + pixelOffset_ + i * stride;
         if (sy == previous) {
             // Enlarging repeats source rows: the row just written is the same.
-            std::memcpy(dst, dst - stride, static_cast<std::size_t>(3 * *newW));
+            std::memcpy(dst, dst - stride, std::size_t{3} * static_cast<std::size_t>(*newW));
             continue;
         }
         previous = sy;

@@ -162,7 +162,8 @@ int runImageCommand(const std::vector<std::string>& arguments, ImageServices ser
                "operations)\n";
         return kImageCommandUsage;
     }
-    const std::string input = arguments[next], output = arguments[next + 1];
+    const std::string& input = arguments[next];
+    const std::string& output = arguments[next + 1];
     std::vector<PlannedOperation> plan;
     std::optional<std::string> format;
     try {

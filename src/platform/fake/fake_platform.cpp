@@ -93,7 +93,7 @@ FakePlatform::Control* FakePlatform::control(const ControlRef& ref,
     return const_cast<Control*>(std::as_const(*this).control(ref, kind));
 }
 
-bool FakePlatform::raise(Event event) {
+bool FakePlatform::raise(const Event& event) {
     if (!sink_) return true;
     return sink_->handleEvent(event);
 }

@@ -268,7 +268,7 @@ class FakePlatform : public Windowing, public Screen, public Input, public Hotke
     const Control* control(const ControlRef& ref,
                            std::optional<ControlKind> kind = std::nullopt) const;
     void error(std::string message) const { errors_.push_back(std::move(message)); }
-    bool raise(Event event);
+    bool raise(const Event& event);
     bool acceptsInput(const ControlRef& ref) const;
     Point screenOrigin(const ControlRef& ref) const;
     void repaintCanvas(Control& canvas) const;

@@ -38,7 +38,7 @@ bool isInstalledUnderUsr(const fs::path& program) {
 // HOME when it names an absolute folder, else the password database's entry; empty when neither
 // does, never a relative path that would put files wherever the program was started.
 fs::path homeDirectory() {
-    const fs::path home = environment("HOME");
+    fs::path home = environment("HOME");
     if (home.is_absolute()) return home;
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
@@ -63,7 +63,7 @@ fs::path userFolder() {
     }
     std::error_code ec;
     fs::create_directories(config, ec);
-    const fs::path dir = config / "spotwise";
+    fs::path dir = config / "spotwise";
     ::mkdir(dir.c_str(), 0700);
     return dir;
 }
@@ -112,7 +112,7 @@ fs::path PosixFiles::programDirectory() const {
 }
 
 fs::path PosixFiles::settingsDirectory() const {
-    const fs::path program = programDirectory();
+    fs::path program = programDirectory();
     if (!isInstalledUnderUsr(program) && ::access(program.c_str(), W_OK) == 0) return program;
     const fs::path own = userFolder();
     // Without a home of its own the program's folder is still the one sound place: writes there

@@ -65,7 +65,7 @@ QWidget* QtWindowing::widgetOfHandle(NativeHandle handle) const {
     return nullptr;
 }
 
-bool QtWindowing::send(Event event) {
+bool QtWindowing::send(const Event& event) {
     return sink_ ? sink_->handleEvent(event) : true;
 }
 

@@ -109,7 +109,7 @@ class QtWindowing : public Windowing {
     OpenWindow* find(WindowId window) const;
     const Control* findControl(const ControlRef& ref) const;
     QWidget* widgetOf(const ControlRef& ref) const;
-    bool send(Event event);
+    bool send(const Event& event);
     void buildControl(OpenWindow& window, const ControlLayout& layout);
     void buildEditBox(OpenWindow& window, Control& control, QWidget* parent);
     void stepUpDown(WindowId window, const std::string& name, int step);

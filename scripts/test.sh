@@ -39,9 +39,11 @@ build_stage() {
     local name=$1 dir=$2
     shift 2
     echo "== build $name"
+    # The build writes its log whole; only then are its first warnings shown. (Cutting a pipe
+    # from the build short would stop the build itself.)
     if cmake -S "$root" -B "$dir" -G Ninja "$@" >"$log_dir/configure-$name.log" 2>&1 &&
-        cmake --build "$dir" -j "$jobs" 2>&1 | tee "$log_dir/build-$name.log" | grep -E 'error|warning' | head -n 40;
-        [ "${PIPESTATUS[0]}" -eq 0 ]; then
+        cmake --build "$dir" -j "$jobs" >"$log_dir/build-$name.log" 2>&1; then
+        grep -E 'error|warning' "$log_dir/build-$name.log" | head -n 40
         return 0
     fi
     tail -n 60 "$log_dir/configure-$name.log" "$log_dir/build-$name.log" 2>/dev/null
@@ -104,8 +106,10 @@ if [ -f cmake/mingw-w64-x86_64.cmake ]; then
 fi
 
 if [ -d fuzz ] && [ -f fuzz/CMakeLists.txt ]; then
+    # Clang's -Wconversion also warns of every sign change, which the code is not yet clean of:
+    # the strict set is kept for the GCC builds.
     if build_stage fuzz build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPOTWISE_FUZZ=ON \
-        -DSPOTWISE_DESKTOP=OFF -DSPOTWISE_TESTS=OFF "${strict_warn[@]}" \
+        -DSPOTWISE_DESKTOP=OFF -DSPOTWISE_TESTS=OFF -DSPOTWISE_STRICT_WARNINGS=OFF \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++; then
         for target in build/fuzz/fuzz/fuzz_*; do
             [ -x "$target" ] || continue

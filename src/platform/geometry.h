@@ -14,6 +14,12 @@ struct ScreenRect {
     friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
+// The smallest rectangle that holds both, as the virtual desktop holds its monitors.
+inline ScreenRect enclosingRect(const ScreenRect& a, const ScreenRect& b) {
+    return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+            a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
 struct Point {
     std::int32_t x = 0;
     std::int32_t y = 0;

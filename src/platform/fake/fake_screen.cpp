@@ -161,12 +161,7 @@ Bytes FakePlatform::snapshotScreen() {
 ScreenRect FakePlatform::virtualDesktop() const {
     if (virtualDesktop_) return *virtualDesktop_;
     ScreenRect all{0, 0, screenSize_.width, screenSize_.height};
-    for (const ScreenRect& m : monitors_) {
-        all.left = std::min(all.left, m.left);
-        all.top = std::min(all.top, m.top);
-        all.right = std::max(all.right, m.right);
-        all.bottom = std::max(all.bottom, m.bottom);
-    }
+    for (const ScreenRect& m : monitors_) all = enclosingRect(all, m);
     return all;
 }
 

@@ -53,12 +53,7 @@ std::vector<ScreenRect> QtScreen::monitors() const {
 ScreenRect QtScreen::virtualDesktop() const {
     const std::vector<ScreenRect> screens = monitors();
     ScreenRect all = screens.front();
-    for (const ScreenRect& m : screens) {
-        all.left = std::min(all.left, m.left);
-        all.top = std::min(all.top, m.top);
-        all.right = std::max(all.right, m.right);
-        all.bottom = std::max(all.bottom, m.bottom);
-    }
+    for (const ScreenRect& m : screens) all = enclosingRect(all, m);
     return all;
 }
 

@@ -1,6 +1,7 @@
 #include "finder/pair_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -17,6 +18,9 @@ constexpr std::size_t kMaxSamples = 700;
 // Measured: the real placement is among the best 8 of its mode far more often than the best 3.
 constexpr std::size_t kPerMode = 16;
 constexpr std::size_t kRefinePoints = 64;
+// A probe's cost is capped: where the copies differ (a difference, grain drawn into each copy on
+// its own, a point off the picture) it counts as a miss, not as many.
+constexpr int kProbeCap = 48;
 // The pictures may sit a little higher or lower (side by side) or further left or right
 // (stacked) than each other: coarse pixels of slack.
 constexpr std::int32_t kSlack = 2;
@@ -257,44 +261,82 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
     return best.all();
 }
 
-// The coarse mapping on the full screen: a and b within one coarse pixel of the coarse values
-// scaled up, judged by horizontal and vertical steps at the points rather than values, so that a
-// brightness change between the copies does not count.
-PairMapping refined(const ScreenGrey& s, const PairMapping& coarse,
-                    const std::vector<Point>& points, int factor) {
-    // Picture 1's side of every probe (steps over a 5 x 5 patch, every other pixel, around an
-    // evenly spread share of the points) does not depend on the placement: taken once.
+// Up to `count` of the indices below n, evenly spread and in an order where every prefix is
+// spread too (bit-reversed ranks): the first few probes of the refinement stand for the whole
+// picture rather than its top rows.
+std::vector<std::size_t> spreadOrder(std::size_t n, std::size_t count) {
+    const std::size_t every = std::max<std::size_t>(1, n / count);
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < n; i += every) chosen.push_back(i);
+    std::size_t bits = 0;
+    while ((std::size_t{1} << bits) < chosen.size()) ++bits;
+    std::vector<std::size_t> order;
+    order.reserve(chosen.size());
+    for (std::size_t r = 0; r < (std::size_t{1} << bits); ++r) {
+        std::size_t reversed = 0;
+        for (std::size_t b = 0; b < bits; ++b)
+            if (r & (std::size_t{1} << b)) reversed |= std::size_t{1} << (bits - 1 - b);
+        if (reversed < chosen.size()) order.push_back(chosen[reversed]);
+    }
+    return order;
+}
+
+// The coarse mapping on the full screen: every placement within one and a half coarse pixels of
+// the coarse one scaled up, judged by patches around an evenly spread share of the points, each
+// less its own mean so that a brightness change between the copies does not count. Whole values
+// rather than steps: on a smooth picture the steps are nearly equal a few pixels off, the values
+// are not.
+std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
+                                 const std::vector<Point>& points, int factor) {
+    // A 9 x 9 patch, every other pixel. Picture 1's side does not depend on the placement: taken
+    // once, less its mean.
+    constexpr std::int32_t kHalf = 4, kStride = 2;
+    constexpr int kSide = 2 * kHalf / kStride + 1, kCount = kSide * kSide;
     struct Probe {
         std::int32_t x, y;
-        int gx, gy;
+        std::array<int, kCount> v;
     };
     std::vector<Probe> probes;
-    const std::size_t every = std::max<std::size_t>(1, points.size() / kRefinePoints);
-    for (std::size_t i = 0; i < points.size(); i += every)
-        for (std::int32_t dy = -2; dy <= 2; dy += 2)
-            for (std::int32_t dx = -2; dx <= 2; dx += 2) {
-                const std::int32_t x = points[i].x + dx, y = points[i].y + dy;
-                if (!s.inside(x, y) || !s.inside(x + 1, y + 1)) continue;
-                probes.push_back({x, y, s.at(x + 1, y) - s.at(x, y), s.at(x, y + 1) - s.at(x, y)});
+    for (const std::size_t i : spreadOrder(points.size(), kRefinePoints)) {
+        const Point& c = points[i];
+        if (!s.inside(c.x - kHalf, c.y - kHalf) || !s.inside(c.x + kHalf, c.y + kHalf)) continue;
+        Probe p{c.x, c.y, {}};
+        int sum = 0, k = 0;
+        for (std::int32_t dy = -kHalf; dy <= kHalf; dy += kStride)
+            for (std::int32_t dx = -kHalf; dx <= kHalf; dx += kStride) {
+                p.v[static_cast<std::size_t>(k++)] = s.at(c.x + dx, c.y + dy);
+                sum += s.at(c.x + dx, c.y + dy);
             }
+        for (int& v : p.v) v = v * kCount - sum;
+        probes.push_back(p);
+    }
     // Sum over the first `count` probes, given up as soon as it passes `bound`: most placements
-    // are far off. Single pixels' steps are too weak a clue where the picture is smooth, hence
-    // the patches.
+    // are far off. Each probe's share is capped: where the copies differ (a difference, grain
+    // drawn into each copy on its own, a point off the picture) it counts as one miss, not as
+    // many.
+    constexpr std::int64_t kCap = std::int64_t{kProbeCap} * kCount * kCount;
     auto cost = [&](const PairMapping& m, std::size_t count, std::int64_t bound) {
-        const std::int32_t sign = m.flips() ? -1 : 1;
-        std::int64_t sum = 0;
-        for (std::size_t i = 0; i < count && sum <= bound; ++i) {
+        std::int64_t total = 0;
+        std::array<int, kCount> q{};
+        for (std::size_t i = 0; i < count && total <= bound; ++i) {
             const Probe& p = probes[i];
             const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
-            if (!s.inside(qx - 1, qy) || !s.inside(qx + 1, qy + 1)) {
-                sum += 255;
+            if (!s.inside(qx - kHalf, qy - kHalf) || !s.inside(qx + kHalf, qy + kHalf)) {
+                total += kCap;
                 continue;
             }
-            const int q = s.at(qx, qy);
-            sum += std::abs(p.gx - (s.at(qx + sign, qy) - q)) +
-                   std::abs(p.gy - (s.at(qx, qy + 1) - q));
+            int sum = 0, k = 0;
+            for (std::int32_t dy = -kHalf; dy <= kHalf; dy += kStride)
+                for (std::int32_t dx = -kHalf; dx <= kHalf; dx += kStride) {
+                    const int v = s.at(m.mapX(p.x + dx), qy + dy);
+                    q[static_cast<std::size_t>(k++)] = v;
+                    sum += v;
+                }
+            std::int64_t d = 0;
+            for (std::size_t j = 0; j < q.size(); ++j) d += std::abs(q[j] * kCount - sum - p.v[j]);
+            total += std::min(kCap, d);
         }
-        return sum;
+        return total;
     };
     PairMapping centre = coarse;
     centre.a = coarse.flips() ? factor * coarse.a + factor - 1 : factor * coarse.a;
@@ -302,13 +344,15 @@ PairMapping refined(const ScreenGrey& s, const PairMapping& coarse,
     // Every placement within reach (a grid of every other placement missed the right one on fine
     // repeating detail), first on a few probes, nearest first so that the bound tightens early;
     // then the best few on all of them.
-    const std::size_t few = std::min<std::size_t>(probes.size(), 9 * 24);
+    const std::size_t few = std::min<std::size_t>(probes.size(), 24);
     struct Tried {
         PairMapping m;
         std::int64_t cost;
     };
     std::vector<Tried> bestFew;
     constexpr std::size_t kKeep = 8;
+    constexpr std::size_t kAlternatives = 3;
+    constexpr std::int32_t kApart = 3;
     std::int64_t bound = std::numeric_limits<std::int64_t>::max();
     const std::int32_t radius = factor + factor / 2;
     for (std::int32_t r = 0; r <= radius; ++r)
@@ -326,16 +370,23 @@ PairMapping refined(const ScreenGrey& s, const PairMapping& coarse,
                 if (bestFew.size() > kKeep) bestFew.pop_back();
                 if (bestFew.size() == kKeep) bound = bestFew.back().cost;
             }
-    PairMapping best = centre;
-    std::int64_t bestCost = std::numeric_limits<std::int64_t>::max();
+    // On all probes, the best first. Where two placements each explain part of the points (the
+    // picture one, a tiled backdrop a period off the other) the best is not always the picture's:
+    // the runners-up that lie apart from it are kept too, for the caller to try in turn.
+    for (Tried& t : bestFew)
+        t.cost = cost(t.m, probes.size(), std::numeric_limits<std::int64_t>::max());
+    std::sort(bestFew.begin(), bestFew.end(),
+              [](const Tried& x, const Tried& y) { return x.cost < y.cost; });
+    std::vector<PairMapping> found;
     for (const Tried& t : bestFew) {
-        const std::int64_t c = cost(t.m, probes.size(), bestCost);
-        if (c < bestCost) {
-            bestCost = c;
-            best = t.m;
-        }
+        const bool apart = std::all_of(found.begin(), found.end(), [&](const PairMapping& f) {
+            return std::max(std::abs(f.a - t.m.a), std::abs(f.b - t.m.b)) >= kApart;
+        });
+        if (apart) found.push_back(t.m);
+        if (found.size() == kAlternatives) break;
     }
-    return best;
+    if (found.empty()) found.push_back(centre);
+    return found;
 }
 
 }  // namespace
@@ -375,32 +426,33 @@ void forEachPairCandidate(BgrView screen, std::int32_t minWidth, std::int32_t mi
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) {
         return x.points.size() > y.points.size();
     });
-    for (const Ranked& r : ranked) {
-        const std::vector<Point>& points = r.points;
-        const PairMapping m = refined(grey, r.mapping, points, factor);
-        // The points that match on the screen itself there: the real pair almost all, smooth
-        // areas and look-alikes only roughly.
-        // Picture 2 may be drawn a little brighter: its points are compared less the median
-        // brightness it adds.
-        std::vector<int> offsets;
-        for (const Point& p : points) {
-            const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
-            if (grey.inside(qx, qy)) offsets.push_back(grey.at(qx, qy) - grey.at(p.x, p.y));
+    for (const Ranked& r : ranked)
+        for (const PairMapping& m : refined(grey, r.mapping, r.points, factor)) {
+            const std::vector<Point>& points = r.points;
+            // The points that match on the screen itself there: the real pair almost all, smooth
+            // areas and look-alikes only roughly.
+            // Picture 2 may be drawn a little brighter: its points are compared less the median
+            // brightness it adds.
+            std::vector<int> offsets;
+            for (const Point& p : points) {
+                const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
+                if (grey.inside(qx, qy)) offsets.push_back(grey.at(qx, qy) - grey.at(p.x, p.y));
+            }
+            if (offsets.empty()) continue;
+            const auto middle = offsets.begin() + static_cast<std::ptrdiff_t>(offsets.size() / 2);
+            std::nth_element(offsets.begin(), middle, offsets.end());
+            const int offset = *middle;
+            PairCandidate candidate{m, {}};
+            for (const Point& p : points) {
+                const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
+                if (!grey.inside(qx, qy) ||
+                    std::abs(grey.at(p.x, p.y) + offset - grey.at(qx, qy)) > 8)
+                    continue;
+                candidate.seeds.push_back({p.x, p.y});
+            }
+            if (candidate.seeds.size() < 8) continue;
+            if (tryOne(candidate)) return;
         }
-        if (offsets.empty()) continue;
-        const auto middle = offsets.begin() + static_cast<std::ptrdiff_t>(offsets.size() / 2);
-        std::nth_element(offsets.begin(), middle, offsets.end());
-        const int offset = *middle;
-        PairCandidate candidate{m, {}};
-        for (const Point& p : points) {
-            const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
-            if (!grey.inside(qx, qy) || std::abs(grey.at(p.x, p.y) + offset - grey.at(qx, qy)) > 8)
-                continue;
-            candidate.seeds.push_back({p.x, p.y});
-        }
-        if (candidate.seeds.size() < 8) continue;
-        if (tryOne(candidate)) return;
-    }
 }
 
 }  // namespace spotwise::finder

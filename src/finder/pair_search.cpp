@@ -288,9 +288,10 @@ std::vector<std::size_t> spreadOrder(std::size_t n, std::size_t count) {
 // are not.
 std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
                                  const std::vector<Point>& points, int factor) {
-    // A 9 x 9 patch, every other pixel. Picture 1's side does not depend on the placement: taken
-    // once, less its mean.
-    constexpr std::int32_t kHalf = 4, kStride = 2;
+    // A 9 x 9 patch of every pixel: every other pixel cannot tell two placements one pixel apart
+    // on a picture drawn in pairs of pixels. Picture 1's side does not depend on the placement:
+    // taken once, less its mean.
+    constexpr std::int32_t kHalf = 4, kStride = 1;
     constexpr int kSide = 2 * kHalf / kStride + 1, kCount = kSide * kSide;
     struct Probe {
         std::int32_t x, y;

@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 
 #include <fstream>
+#include <utility>
 
 namespace desktop_test {
 
@@ -142,16 +143,22 @@ void PickerSteps::tab() {
                 c_.work / "picker-tab.png");
     check("Tab selects picture 1 exactly, undimmed in its outline", snapped,
           snapped ? "" : "the screen is in picker-tab.png");
-    const Pixels first = c_.x.grab(g_.p1x - 6, g_.p1y - 6, g_.width + 12, g_.height + 12);
-    c_.x.key(XK_Tab);
-    const bool moved = waitUntil(3000, [&] {
-        return !(c_.x.grab(g_.p1x - 6, g_.p1y - 6, g_.width + 12, g_.height + 12) == first);
+    // The selection, its outline and its panel as they settle: the outline and the panel may be
+    // painted a moment after the selection itself.
+    auto around = [&] { return c_.x.grab(g_.p1x - 6, g_.p1y - 6, g_.width + 12, g_.height + 12); };
+    Pixels first = around();
+    waitUntil(2000, [&] {
+        pause(150);
+        Pixels again = around();
+        const bool settled = again == first;
+        first = std::move(again);
+        return settled;
     });
     c_.x.key(XK_Tab);
+    const bool moved = waitUntil(3000, [&] { return !(around() == first); });
+    c_.x.key(XK_Tab);
     check("Tab steps to picture 2 and round to picture 1 again",
-          moved && waitUntil(3000, [&] {
-              return c_.x.grab(g_.p1x - 6, g_.p1y - 6, g_.width + 12, g_.height + 12) == first;
-          }));
+          moved && waitUntil(3000, [&] { return around() == first; }));
     c_.x.key(XK_Escape);
     waitUntil(3000, c_.mainWindowShown);
     pause(200);

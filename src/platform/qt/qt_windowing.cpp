@@ -138,10 +138,13 @@ void QtWindowing::setVisible(const ControlRef& ref, bool shown) {
         return;
     }
     if (widget->isVisible()) return;
+    // Centred at its first showing only: shown again (after the picker, say) it stays where the
+    // user moved it, on whichever monitor that is.
     if (window->layout && window->layout->centred && !window->placed) {
         const Size screen = screen_.screenSize();
         widget->move(screenToGlobal((screen.width - widget->width()) / 2,
                                     (screen.height - widget->height()) / 2));
+        window->placed = true;
     }
     widget->show();
     if (!widget->testAttribute(Qt::WA_ShowWithoutActivating)) {

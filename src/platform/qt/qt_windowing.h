@@ -103,7 +103,7 @@ class QtWindowing : public Windowing {
         TopWindow* widget = nullptr;
         std::map<std::string, Control> controls;
         QEventLoop* modalLoop = nullptr;
-        bool placed = false;  // moved by the program: not centred when shown
+        bool placed = false;  // centred once or moved by the program: not centred again
     };
 
     OpenWindow* find(WindowId window) const;

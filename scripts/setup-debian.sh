@@ -20,7 +20,8 @@ x11_packages=(
 demo_packages=(xvfb fonts-wqy-zenhei)
 
 # Testing.
-desktop_test_packages=(x11-utils xdotool openbox imagemagick)
+# x11-xserver-utils: xrandr, which splits the test screen into two monitors, and xsetroot.
+desktop_test_packages=(x11-utils x11-xserver-utils xdotool openbox imagemagick)
 sanitizer_fuzz_packages=(clang libclang-rt-14-dev)
 # The format and clang-tidy stages; the MSVC syntax check (clang-cl comes with clang, Python reads
 # the compile commands).

@@ -8,7 +8,8 @@
 // config.ini beside it; with --installed yes it runs where it is installed (/usr/bin) and keeps
 // its settings in $XDG_CONFIG_HOME/spotwise.
 // With --only picker it runs the picker's steps alone, with the game (and the main window moved
-// there) at --game-at X,Y.
+// there) at --game-at X,Y. With --only monitors the screen is split into two monitors side by
+// side, and the steps of the game on the right one run alone (the game at --game-at X,Y there).
 // With --demo it checks nothing: beside the game it saves PNG screenshots into FOLDER of every
 // window, once in Chinese and once in English: the main window, the hotkey panel, the blinking
 // overlay (shown and hidden), the marks of the find chord and the picker during a drag and with
@@ -32,6 +33,7 @@
 
 #include "find_steps.h"
 #include "language_steps.h"
+#include "monitor_steps.h"
 #include "picker_steps.h"
 #include "processes.h"
 #include "suite_support.h"
@@ -53,6 +55,12 @@ class Suite {
     // The picker's steps alone, with the game at (x, y).
     void pickerOnly(int x, int y) {
         pickerOnly_ = true;
+        gameX_ = x;
+        gameY_ = y;
+    }
+    // The steps on two monitors alone, with the game at (x, y) on the right one.
+    void monitorsOnly(int x, int y) {
+        monitorsOnly_ = true;
         gameX_ = x;
         gameY_ = y;
     }
@@ -108,6 +116,7 @@ class Suite {
     GameInfo g_;
     Pixels gamePicture1_;
     bool pickerOnly_ = false;
+    bool monitorsOnly_ = false;
     int gameX_ = 60, gameY_ = 640;
     xcb_window_t mainWindow_ = 0;
 };
@@ -147,6 +156,8 @@ bool Suite::startServer() {
             {"LANG", "C.UTF-8"},
             // The Chinese windows, which the steps expect, whatever the machine's locale.
             {"LC_MESSAGES", kChineseMessages}};
+    if (monitorsOnly_ && !splitScreenInTwo(env_, work_, x_->screenWidth(), x_->screenHeight()))
+        return false;
     if (wm_) {
         windowManager_ =
             Process({"openbox", "--sm-disable"}, env_, (work_ / "openbox.log").string());
@@ -632,10 +643,14 @@ int Suite::run() {
             << "spotwise-theme 1\n[main]\nbackground = #E8F4D8\n";
         if (pickerOnly_) {
             if (startProgram("picker steps")) pickerSteps();
+        } else if (monitorsOnly_) {
+            if (startProgram("two monitors"))
+                runMonitorSteps({*x_, results_, g_, gamePicture1_, work_, settingsFile(),
+                                 mainWindow_, [this] { focusGame(); }});
         } else {
             firstStart();
         }
-        if (mainWindow_ && !pickerOnly_) {
+        if (mainWindow_ && !pickerOnly_ && !monitorsOnly_) {
             picker();
             pickerSteps();
             comparison();
@@ -652,7 +667,7 @@ int Suite::run() {
                               [this](const std::string& what) { return stopProgram(what); },
                               [this] { return main(); }});
         }
-        if (!wm_ && !pickerOnly_) {
+        if (!wm_ && !pickerOnly_ && !monitorsOnly_) {
             noDisplay();
             if (!installed_) installedCopy();
         }
@@ -676,7 +691,7 @@ int Suite::run() {
 int main(int argc, char** argv) {
     fs::path program, game, demo;
     std::string screen = "1280x1024";
-    bool wm = false, installed = false, pickerOnly = false;
+    bool wm = false, installed = false, pickerOnly = false, monitorsOnly = false;
     int gameX = 60, gameY = 640;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
@@ -686,7 +701,10 @@ int main(int argc, char** argv) {
         if (flag == "--demo") demo = argv[i + 1];
         if (flag == "--screen") screen = argv[i + 1];
         if (flag == "--installed") installed = std::string(argv[i + 1]) == "yes";
-        if (flag == "--only") pickerOnly = std::string(argv[i + 1]) == "picker";
+        if (flag == "--only") {
+            pickerOnly = std::string(argv[i + 1]) == "picker";
+            monitorsOnly = std::string(argv[i + 1]) == "monitors";
+        }
         if (flag == "--game-at") std::sscanf(argv[i + 1], "%d,%d", &gameX, &gameY);
     }
     if (program.empty() || game.empty()) {
@@ -695,5 +713,6 @@ int main(int argc, char** argv) {
     }
     Suite suite(program, game, wm, screen, installed);
     if (pickerOnly) suite.pickerOnly(gameX, gameY);
+    if (monitorsOnly) suite.monitorsOnly(gameX, gameY);
     return demo.empty() ? suite.run() : suite.demo(demo);
 }

@@ -83,12 +83,19 @@ WindowLayout buildMainWindowLayout(const TextTable& t) {
 
     c.push_back(timer(main_window::statusTimer, 300));
 
-    // The find chord sits in the free corner right of the first row's arrows, left of the link,
-    // so that no control of the original layout moves and the window keeps its size.
-    c.push_back(label(main_window::findChordLabel, {}, 248, 1, 32, 12, t.findChordLabel));
-    c.back().visible = false;
+    // The find chord takes the free corner right of the first row's arrows and left of the link,
+    // so that no control of the original layout moves and the window keeps its size: its caption
+    // is centred in a line as tall as the fonts the systems use (16 pixels), its box right under
+    // it, two pixels above the picker button; four pixels clear of the arrows and two of the link,
+    // whose text is centred. Both captions are at most 28 pixels wide.
+    ControlLayout findLabel =
+        label(main_window::findChordLabel, {}, 250, 0, 28, 16, t.findChordLabel);
+    findLabel.centred = true;
+    findLabel.wordWrap = false;
+    findLabel.visible = false;
+    c.push_back(findLabel);
     ControlLayout findBox =
-        control(main_window::findChordBox, ControlKind::EditBox, {}, 248, 13, 32, 20);
+        control(main_window::findChordBox, ControlKind::EditBox, {}, 250, 16, 28, 18);
     findBox.visible = false;
     c.push_back(findBox);
     c.push_back(timer(main_window::marksTimer, 0));

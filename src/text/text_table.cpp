@@ -71,7 +71,7 @@ constexpr TextTable kEnglish{
     .startChordLabel = "Start key:",
     .stopChordLabel = "Stop key:",
     .finishHotkeys = "Done",
-    .findChordLabel = "[Find]",
+    .findChordLabel = "Find",
     .startButtonWithChord = "Start [",
     .stopButtonWithChord = "Stop [",
     .scrollingText =

@@ -31,6 +31,7 @@
 #include <string>
 #include <thread>
 
+#include "find_chord_place.h"
 #include "find_steps.h"
 #include "language_steps.h"
 #include "monitor_steps.h"
@@ -399,6 +400,8 @@ void Suite::clickThrough() {
 }
 
 void Suite::hotkeyEditing() {
+    checkFindChordPlace(
+        {*x_, results_, "Chinese", spotwise::Language::Chinese, [this] { return main(); }});
     const Pixels caption = mainArea(8 + 5, 88 + 3, 123, 20);
     clickMain(8 + 267 + 23, 88 + 8 + 6);
     pause(300);

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include "find_chord_place.h"
+
 namespace fs = std::filesystem;
 
 namespace desktop_test {
@@ -43,6 +45,8 @@ void runLanguageSteps(const LanguageStepsContext& c) {
                         std::to_string(m.width) + "x" + std::to_string(m.height));
         c.results.check("English desktop: the labels say something else than the Chinese ones",
                         !uniform(english) && !(english == chinese));
+        checkFindChordPlace(
+            {c.x, c.results, "English desktop", spotwise::Language::English, c.mainWindow});
         const std::size_t opened = readLines(c.openedLog).size();
         c.x.click(m.x + 280 + 24, m.y + 6 + 8);
         c.results.check("English desktop: the link opens the English user guide",

@@ -1,7 +1,10 @@
 // Properties of the window data that backends and the fake rely on when they build from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "layouts/layout.h"
 #include "layouts/main_window_controls.h"
@@ -62,6 +65,49 @@ TEST(Layouts, PickerPopupItemsAndArrowPanelSitWhereTheHandlersExpectThem) {
     EXPECT_TRUE(picker.escCloses);
     EXPECT_EQ(overlayWindowLayout().find(overlay_window::flickerTimer)->timerPeriod, 400);
     EXPECT_EQ(mainWindowLayout().find(main_window::statusTimer)->timerPeriod, 300);
+}
+
+// The find chord's caption and box take the corner that the original layout leaves free: within
+// the area its other controls span (so inside the window on every system, whatever its frame)
+// and a little clear of each of them, as the window stands at run time: an up-down control 16
+// pixels wide beside each parameter box, the status bar across the whole width.
+TEST(Layouts, FindChordSitsInsideTheWindowClearOfEveryOtherControl) {
+    constexpr int kUpDownWidth = 16;
+    constexpr int kClearance = 2;
+    const WindowLayout& main = mainWindowLayout();
+    const auto rectOf = [](const ControlLayout& c) {
+        return ScreenRect{c.x, c.y, c.x + c.width, c.y + c.height};
+    };
+    const std::set<std::string> find{main_window::findChordLabel, main_window::findChordBox};
+    int right = 0, statusTop = main.height;
+    std::vector<std::pair<std::string, ScreenRect>> others;
+    for (const ControlLayout& c : main.controls) {
+        const bool drawn = c.kind != ControlKind::Timer && c.kind != ControlKind::Menu &&
+                           c.kind != ControlKind::MenuItem;
+        // Panels' children lie inside their panels.
+        if (!drawn || !c.parent.empty() || find.count(c.name)) continue;
+        ScreenRect r = rectOf(c);
+        if (c.upDown) r.right += kUpDownWidth;
+        if (c.kind == ControlKind::StatusBar) {
+            statusTop = r.top;
+            r.right = main.width;
+        } else {
+            right = std::max(right, r.right);
+        }
+        others.emplace_back(c.name, r);
+    }
+    for (const std::string& name : find) {
+        const ControlLayout* c = main.find(name);
+        ASSERT_NE(c, nullptr);
+        const ScreenRect r = rectOf(*c);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= right &&
+                    r.bottom <= statusTop - kClearance)
+            << name << " lies outside the controls' area";
+        for (const auto& [other, o] : others)
+            EXPECT_FALSE(r.left < o.right + kClearance && o.left < r.right + kClearance &&
+                         r.top < o.bottom + kClearance && o.top < r.bottom + kClearance)
+                << name << " crowds " << other;
+    }
 }
 
 // The English windows are the Chinese ones with other words: every control keeps its kind, place,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "find_chord_place.h"
 #include "find_marks_steps.h"
 #include "game_geometry.h"
 #include "screen_png.h"
@@ -277,6 +278,17 @@ bool showsSelection(const std::vector<DWORD>& shown, const std::vector<DWORD>& o
     return true;
 }
 
+// The find chord's caption (its text) and box (the edit box after the two of the hotkey panel)
+// with the hotkey panel open.
+void checkFindChordPlace(HWND main, const wchar_t* caption) {
+    const std::vector<HWND> edits = children(main, L"Edit");
+    const std::string fault = findChordPlaceFault(main, childWithText(main, caption),
+                                                  edits.size() > 8 ? edits[8] : nullptr);
+    if (!fault.empty()) std::printf("  %s\n", fault.c_str());
+    check(fault.empty(),
+          "the find chord's caption and box lie inside the window, clear of every other control");
+}
+
 // Marks one picture with the picker: its button, a drag over the picture, OK. `original` is the
 // picture as the game shows it, for the look of the selection before OK.
 bool pickPicture(HWND main, DWORD pid, const wchar_t* button, int left, int top,
@@ -447,6 +459,9 @@ int main(int argc, char** argv) {
         if (edits.size() >= 7 && IsWindowVisible(edits[6])) startBox = edits[6];
         return startBox != nullptr;
     });
+    // The panel's controls are painted one after the other; the screenshot waits for all of them.
+    pause(400);
+    checkFindChordPlace(main, L"[找]");
     screenshot(L"hotkey-panel");
     if (startBox) clickOn(startBox);
     pause(200);
@@ -508,6 +523,13 @@ int main(int argc, char** argv) {
     if (startedEn) {
         pause(500);
         screenshot(L"main-en");
+        if (HWND hotkeys = childWithText(mainEn, L"Hotkeys")) clickOn(hotkeys);
+        waitUntil(2000, [&] { return childWithText(mainEn, L"Done") != nullptr; });
+        pause(400);
+        checkFindChordPlace(mainEn, L"Find");
+        screenshot(L"hotkey-panel-en");
+        if (HWND done = childWithText(mainEn, L"Done")) clickOn(done);
+        waitUntil(2000, [&] { return childWithText(mainEn, L"Hotkeys") != nullptr; });
         HWND tipEn = nullptr;
         for (HWND h : topLevels(english.info.dwProcessId, TOOLTIPS_CLASSW, false)) tipEn = h;
         const auto toolsEn = tipEn ? toolsOf(english.info.hProcess, tipEn)

@@ -1,5 +1,7 @@
 #include "app/parameters.h"
 
+#include <cstdint>
+
 #include "app/app.h"
 #include "app/parameter_boxes.h"
 #include "app/parameter_limits.h"
@@ -15,6 +17,14 @@ namespace {
 std::int32_t boxValue(App& app, const ControlRef& box) {
     return limitToRange(textToInt(app.win().controlText(box)),
                         parameterBoxRange(box, app.platform.screen.virtualDesktop()));
+}
+
+// A box's number must lie at least 1 above the low end of its up-down range: the "at least 1"
+// of the layout's 0..2000, and the same margin above the lowest coordinate of a desktop with a
+// monitor left of or above the primary one, where a picture's place is rightly negative.
+bool aboveLowEnd(App& app, const ControlRef& box) {
+    const BoxRange range = parameterBoxRange(box, app.platform.screen.virtualDesktop());
+    return static_cast<std::int64_t>(boxValue(app, box)) >= std::int64_t{range.low} + 1;
 }
 
 // Box values can be anything a settings file held; the edges wrap like 32-bit arithmetic
@@ -40,9 +50,8 @@ void applyParameters(App& app) {
     s.picture2Rect =
         pictureRect(boxValue(app, kX2Box), boxValue(app, kY2Box), s.pictureWidth, s.pictureHeight);
 
-    const bool valid = s.picture1Rect.left >= 1 && s.picture2Rect.left >= 1 &&
-                       s.picture1Rect.top >= 1 && s.picture2Rect.top >= 1 && s.pictureHeight >= 1 &&
-                       s.pictureWidth >= 1;
+    bool valid = true;
+    for (const ParameterBox& p : kParameterBoxes) valid = valid && aboveLowEnd(app, p.box);
     if (!valid) {
         showStatusMessage(app, app.texts(app.words().parametersWrong));
         return;

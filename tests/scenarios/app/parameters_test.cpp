@@ -111,6 +111,38 @@ TEST_F(Parameters, ValuesBeyondTheUpDownRangeAreLimitedWhenApplied) {
     EXPECT_EQ(savedKeys()[5], (std::pair<std::string, std::string>{"kuan", "2147483647"}));
 }
 
+TEST_F(Parameters, AMonitorLeftOfAndAboveThePrimaryOneMakesNegativePlacesValid) {
+    // A 1280 x 1024 monitor left of the primary one and 200 pixels higher.
+    fake.setVirtualDesktop({-1280, -200, 1280, 1024});
+    const std::string wrong = gbk("失败：未正确设置参数");
+    struct Case {
+        const char* what;
+        const char* boxes[6];  // k, g, x1, y1, x2, y2
+        bool valid;
+    };
+    const Case cases[] = {
+        {"both pictures on the left monitor",
+         {"300", "200", "-1000", "-150", "-600", "-150"},
+         true},
+        {"picture 1 left, picture 2 on the primary's edge",
+         {"300", "200", "-40", "9", "0", "0"},
+         true},
+        // The desktop's first column and row stay out, as 0 does on one monitor.
+        {"x1 on the desktop's lowest column", {"300", "200", "-1280", "10", "500", "10"}, false},
+        {"y2 on the desktop's lowest row", {"300", "200", "10", "10", "500", "-200"}, false},
+        {"a zero width", {"0", "200", "-1000", "10", "500", "10"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = fake.fakeFiles().iniWrites().size();
+        fake.setStatusText(mainRef(main_window::statusBar), 0, "");
+        setBoxes(c.boxes[0], c.boxes[1], c.boxes[2], c.boxes[3], c.boxes[4], c.boxes[5]);
+        applyParameters(app);
+        EXPECT_EQ(statusPane() == wrong, !c.valid);
+        EXPECT_EQ(fake.fakeFiles().iniWrites().size() - before, c.valid ? 6u : 0u);
+    }
+}
+
 TEST_F(Parameters, AFailedSaveSaysSoAndKeepsTheFile) {
     const std::string before = "[rirarevozur]\r\nkuan=10\r\n; the user's line\r\n";
     env.writeIni(before);

@@ -9,7 +9,8 @@
 // its settings in $XDG_CONFIG_HOME/spotwise.
 // With --only picker it runs the picker's steps alone, with the game (and the main window moved
 // there) at --game-at X,Y. With --only monitors the screen is split into two monitors side by
-// side, and the steps of the game on the right one run alone (the game at --game-at X,Y there).
+// side, the left one primary (or the right one with --primary right), and the steps of the game
+// on the other one run alone (the game at --game-at X,Y there).
 // With --demo it checks nothing: beside the game it saves PNG screenshots into FOLDER of every
 // window, once in Chinese and once in English: the main window, the hotkey panel, the blinking
 // overlay (shown and hidden), the marks of the find chord and the picker during a drag and with
@@ -59,9 +60,10 @@ class Suite {
         gameX_ = x;
         gameY_ = y;
     }
-    // The steps on two monitors alone, with the game at (x, y) on the right one.
-    void monitorsOnly(int x, int y) {
+    // The steps on two monitors alone, with the game at (x, y) on the one that is not primary.
+    void monitorsOnly(int x, int y, bool primaryRight) {
         monitorsOnly_ = true;
+        primaryRight_ = primaryRight;
         gameX_ = x;
         gameY_ = y;
     }
@@ -118,6 +120,7 @@ class Suite {
     Pixels gamePicture1_;
     bool pickerOnly_ = false;
     bool monitorsOnly_ = false;
+    bool primaryRight_ = false;
     int gameX_ = 60, gameY_ = 640;
     xcb_window_t mainWindow_ = 0;
 };
@@ -157,7 +160,8 @@ bool Suite::startServer() {
             {"LANG", "C.UTF-8"},
             // The Chinese windows, which the steps expect, whatever the machine's locale.
             {"LC_MESSAGES", kChineseMessages}};
-    if (monitorsOnly_ && !splitScreenInTwo(env_, work_, x_->screenWidth(), x_->screenHeight()))
+    if (monitorsOnly_ &&
+        !splitScreenInTwo(env_, work_, x_->screenWidth(), x_->screenHeight(), primaryRight_))
         return false;
     if (wm_) {
         windowManager_ =
@@ -649,7 +653,7 @@ int Suite::run() {
         } else if (monitorsOnly_) {
             if (startProgram("two monitors"))
                 runMonitorSteps({*x_, results_, g_, gamePicture1_, work_, settingsFile(),
-                                 mainWindow_, [this] { focusGame(); }});
+                                 mainWindow_, primaryRight_, [this] { focusGame(); }});
         } else {
             firstStart();
         }
@@ -695,6 +699,7 @@ int main(int argc, char** argv) {
     fs::path program, game, demo;
     std::string screen = "1280x1024";
     bool wm = false, installed = false, pickerOnly = false, monitorsOnly = false;
+    bool primaryRight = false;
     int gameX = 60, gameY = 640;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
@@ -708,6 +713,7 @@ int main(int argc, char** argv) {
             pickerOnly = std::string(argv[i + 1]) == "picker";
             monitorsOnly = std::string(argv[i + 1]) == "monitors";
         }
+        if (flag == "--primary") primaryRight = std::string(argv[i + 1]) == "right";
         if (flag == "--game-at") std::sscanf(argv[i + 1], "%d,%d", &gameX, &gameY);
     }
     if (program.empty() || game.empty()) {
@@ -716,6 +722,6 @@ int main(int argc, char** argv) {
     }
     Suite suite(program, game, wm, screen, installed);
     if (pickerOnly) suite.pickerOnly(gameX, gameY);
-    if (monitorsOnly) suite.monitorsOnly(gameX, gameY);
+    if (monitorsOnly) suite.monitorsOnly(gameX, gameY, primaryRight);
     return demo.empty() ? suite.run() : suite.demo(demo);
 }

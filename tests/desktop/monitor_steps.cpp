@@ -38,12 +38,21 @@ std::string monitorGeometry(int x, int width, int height) {
 class MonitorSteps {
   public:
     explicit MonitorSteps(const MonitorStepsContext& c)
-        : c_(c), g_(c.game), half_(c.x.screenWidth() / 2), height_(c.x.screenHeight()) {}
+        : c_(c),
+          g_(c.game),
+          half_(c.x.screenWidth() / 2),
+          height_(c.x.screenHeight()),
+          gameLeft_(g_.p1x >= half_ ? half_ : 0),
+          otherLeft_(half_ - gameLeft_),
+          primaryLeft_(c.primaryRight ? half_ : 0),
+          label_(std::string("two monitors, ") +
+                 (c.primaryRight ? "primary right" : "primary left") + ", the game on the " +
+                 (gameLeft_ > 0 ? "right" : "left") + ": ") {}
     void run();
 
   private:
     void check(const std::string& name, bool ok, const std::string& detail = {}) {
-        c_.results.check("two monitors: " + name, ok, detail);
+        c_.results.check(label_ + name, ok, detail);
     }
     Rect main() { return c_.x.geometry(c_.mainWindow).value_or(Rect{}); }
     bool mainShown() { return c_.x.viewable(c_.mainWindow); }
@@ -58,13 +67,16 @@ class MonitorSteps {
     bool openPicker(int row);
     // The picture's place undimmed inside the selection's outline.
     bool selectionShown(int left, int top, const Pixels& picture);
-    void pickerCoversRightMonitorOnly();
+    void pickerCoversGameMonitorOnly();
     void pickPictures();
     void comparison();
 
     const MonitorStepsContext& c_;
     const GameInfo& g_;
     int half_, height_;
+    int gameLeft_, otherLeft_;  // the game's monitor and the other one, in root pixels
+    int primaryLeft_;
+    std::string label_;
 };
 
 bool MonitorSteps::openPicker(int row) {
@@ -82,37 +94,37 @@ bool MonitorSteps::selectionShown(int left, int top, const Pixels& picture) {
     return now.at(0, g_.height / 2) == kOutline && now.at(g_.width - 1, g_.height / 2) == kOutline;
 }
 
-void MonitorSteps::pickerCoversRightMonitorOnly() {
-    // The left monitor whole, and the right monitor's four edges, none of them under the main
-    // window: the picker must dim exactly the right monitor.
-    const Rect edges[] = {{half_, 0, 4, height_},
-                          {2 * half_ - 4, 0, 4, height_},
-                          {half_, 0, half_, 2},
-                          {half_, height_ - 2, half_, 2}};
-    const Pixels left = c_.x.grab(0, 0, half_, height_);
+void MonitorSteps::pickerCoversGameMonitorOnly() {
+    // The other monitor whole, and the game's monitor's four edges, none of them under the main
+    // window: the picker must dim exactly the game's monitor.
+    const Rect edges[] = {{gameLeft_, 0, 4, height_},
+                          {gameLeft_ + half_ - 4, 0, 4, height_},
+                          {gameLeft_, 0, half_, 2},
+                          {gameLeft_, height_ - 2, half_, 2}};
+    const Pixels other = c_.x.grab(otherLeft_, 0, half_, height_);
     std::vector<Pixels> before;
     for (const Rect& r : edges) before.push_back(c_.x.grab(r.x, r.y, r.width, r.height));
     const bool opened = openPicker(46);
-    check("with the mouse on the right monitor the picker opens there, on its snapshot dimmed",
+    check("with the mouse on the game's monitor the picker opens there, on its snapshot dimmed",
           opened);
     bool edgesDimmed = true;
     for (std::size_t i = 0; i < before.size(); ++i) {
         const Pixels now = c_.x.grab(edges[i].x, edges[i].y, edges[i].width, edges[i].height);
         edgesDimmed = edgesDimmed && now == mapped(before[i], dimmed) && !(now == before[i]);
     }
-    const bool leftAlone = c_.x.grab(0, 0, half_, height_) == left;
-    if (!(edgesDimmed && leftAlone))
+    const bool otherAlone = c_.x.grab(otherLeft_, 0, half_, height_) == other;
+    if (!(edgesDimmed && otherAlone))
         savePng(c_.x.grab(0, 0, 2 * half_, height_), c_.work / "two-monitors-picker.png");
-    check("the picker covers the right monitor to its edges and leaves the left one alone",
-          opened && edgesDimmed && leftAlone,
+    check("the picker covers that monitor to its edges and leaves the other one alone",
+          opened && edgesDimmed && otherAlone,
           std::string(edgesDimmed ? "" : "edges not dimmed; ") +
-              (leftAlone ? "" : "left monitor changed; ") +
-              (edgesDimmed && leftAlone ? "" : "the screen is in two-monitors-picker.png"));
+              (otherAlone ? "" : "the other monitor changed; ") +
+              (edgesDimmed && otherAlone ? "" : "the screen is in two-monitors-picker.png"));
 }
 
 void MonitorSteps::pickPictures() {
     // Picture 1: a drag over it, then OK on the arrow panel under the selection's lower-right
-    // corner; the picker is open from pickerCoversRightMonitorOnly.
+    // corner; the picker is open from pickerCoversGameMonitorOnly.
     const int right = g_.p1x + g_.width, bottom = g_.p1y + g_.height;
     c_.x.drag(g_.p1x, g_.p1y, right, bottom);
     const bool shown =
@@ -138,20 +150,22 @@ void MonitorSteps::comparison() {
     c_.focusGame();
     c_.x.key(XK_F1);
     auto overlayShowing = [&] { return picture1() == picture2(); };
-    check("F1: the overlay blinks picture 2 exactly over picture 1 on the right monitor",
+    check("F1: the overlay blinks picture 2 exactly over picture 1",
           waitUntil(2000, overlayShowing));
-    // Comparison saves the boxes: the places picked, in virtual-desktop pixels.
+    // Comparison saves the boxes: the places picked, in virtual-desktop pixels from the primary
+    // monitor's corner.
     const auto ini = readIniSection(c_.settingsFile, "rirarevozur");
     auto value = [&](const char* key) { return ini.count(key) ? ini.at(key) : std::string("-"); };
     std::ostringstream saved;
     for (const char* key : {"x1", "y1", "x2", "y2", "kuan", "gao"})
         saved << key << "=" << value(key) << " ";
-    const std::string expected = "x1=" + std::to_string(g_.p1x) + " y1=" + std::to_string(g_.p1y) +
-                                 " x2=" + std::to_string(g_.p2x) + " y2=" + std::to_string(g_.p2y) +
-                                 " kuan=" + std::to_string(g_.width) +
-                                 " gao=" + std::to_string(g_.height) + " ";
-    check("the boxes hold the pictures' virtual-desktop places (x beyond the left monitor)",
-          saved.str() == expected && g_.p1x >= half_ && g_.p2x >= half_, saved.str());
+    const std::string expected =
+        "x1=" + std::to_string(g_.p1x - primaryLeft_) + " y1=" + std::to_string(g_.p1y) +
+        " x2=" + std::to_string(g_.p2x - primaryLeft_) + " y2=" + std::to_string(g_.p2y) +
+        " kuan=" + std::to_string(g_.width) + " gao=" + std::to_string(g_.height) + " ";
+    check(std::string("the boxes hold the pictures' places from the primary monitor's corner") +
+              (gameLeft_ < primaryLeft_ ? " (negative x)" : " (x beyond the primary monitor)"),
+          saved.str() == expected, saved.str());
 
     const std::size_t logged = readLines(c_.work / "clicks.log").size();
     waitUntil(2000, overlayShowing);
@@ -175,12 +189,13 @@ void MonitorSteps::run() {
     // The picker opens on the monitor under the mouse, so the main window goes beside the game.
     c_.x.moveWindow(c_.mainWindow, g_.p1x, std::max(10, g_.p1y - 240));
     const bool moved = waitUntil(2000, [&] { return main().x == g_.p1x; });
-    check("the main window moves onto the right monitor", moved && g_.p1x >= half_);
+    check("the main window moves onto the game's monitor, which is not the primary one",
+          moved && gameLeft_ != primaryLeft_);
     if (!moved) return;
     pause(200);
-    pickerCoversRightMonitorOnly();
+    pickerCoversGameMonitorOnly();
     pickPictures();
-    runPickerSteps({c_.x, c_.results, g_, c_.gamePicture1, "two monitors, right one: ", c_.work,
+    runPickerSteps({c_.x, c_.results, g_, c_.gamePicture1, label_, c_.work,
                     [this] { return openPicker(46); }, [this] { return mainShown(); }, true});
     comparison();
 }
@@ -188,9 +203,10 @@ void MonitorSteps::run() {
 }  // namespace
 
 bool splitScreenInTwo(const std::map<std::string, std::string>& env,
-                      const std::filesystem::path& work, int width, int height) {
+                      const std::filesystem::path& work, int width, int height, bool primaryRight) {
     // The screen's own output backs the left monitor; the right one has none, as with a second
-    // head that the server does not drive through RandR outputs.
+    // head that the server does not drive through RandR outputs. A leading * makes a monitor the
+    // primary one.
     const std::filesystem::path listing = work / "xrandr-monitors.txt";
     if (!xrandr(env, listing, {"--listmonitors"})) return false;
     std::string output;
@@ -202,7 +218,8 @@ bool splitScreenInTwo(const std::map<std::string, std::string>& env,
     if (!xrandr(env, work / "xrandr.log",
                 {"--setmonitor", "left", monitorGeometry(0, half, height), output}) ||
         !xrandr(env, work / "xrandr.log",
-                {"--setmonitor", "right", monitorGeometry(half, width - half, height), "none"}) ||
+                {"--setmonitor", primaryRight ? "*right" : "right",
+                 monitorGeometry(half, width - half, height), "none"}) ||
         !xrandr(env, listing, {"--listmonitors"}))
         return false;
     const auto now = readLines(listing);

@@ -116,6 +116,30 @@ TEST_F(FindChord, BoxesThatDescribeThePicturesAreUsedAsTheyAre) {
     EXPECT_FALSE(fake.marks().empty());
 }
 
+TEST_F(FindChord, PicturesOnASecondMonitorAreLocatedAndMarkedThere) {
+    start();
+    const puzzles::Puzzle p = showPuzzle(11);
+    // The same puzzle on a monitor right of the primary one, which shows plain grey.
+    const int w = p.screen.width, h = p.screen.height;
+    fake.setScreen(2 * w, h, [&p, w](int x, int y) {
+        if (x < w) return 0x808080u;
+        const std::uint8_t* px = p.screen.pixel(x - w, y);
+        return std::uint32_t{px[2]} << 16 | std::uint32_t{px[1]} << 8 | px[0];
+    });
+    fake.setMonitors({{0, 0, w, h}, {w, 0, 2 * w, h}});
+    ASSERT_TRUE(press(kF3));
+    EXPECT_NEAR(box(main_window::x1Box), w + p.picture1.left, 40);
+    EXPECT_NEAR(box(main_window::x2Box), w + p.picture2.left, 40);
+    const std::vector<Mark> marks = fake.marks();
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(statusPane(), found(marks.size() / 2));
+    EXPECT_GE(marks.front().box.left, box(main_window::x1Box));
+    // Pressed twice more: away, and back from the boxes as they now stand.
+    ASSERT_TRUE(press(kF3));
+    ASSERT_TRUE(press(kF3));
+    EXPECT_EQ(fake.marks(), marks);
+}
+
 TEST_F(FindChord, NoPicturePairSaysSoAndMarksNothing) {
     start();
     fake.setScreen(1024, 768, [](int x, int y) { return (x / 64 + y / 64) % 2 ? 0x3060A0u : 0u; });

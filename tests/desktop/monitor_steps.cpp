@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "find_puzzle.h"
+#include "mark_pixels.h"
 #include "picker_steps.h"
 #include "processes.h"
 
@@ -70,6 +72,8 @@ class MonitorSteps {
     void pickerCoversGameMonitorOnly();
     void pickPictures();
     void comparison();
+    void marks();
+    void showVariant(int variant);
 
     const MonitorStepsContext& c_;
     const GameInfo& g_;
@@ -185,10 +189,55 @@ void MonitorSteps::comparison() {
     check("F2 removes the overlay", gone);
 }
 
+void MonitorSteps::showVariant(int variant) {
+    std::ofstream(c_.work / "game-control") << variant << "\n";
+    waitUntil(3000, [&] {
+        const auto info = readGame(c_.work / "game-status");
+        return info && info->variant == variant;
+    });
+    pause(200);
+}
+
+// The find chord on the game's puzzle, with the boxes holding the pictures on this monitor: its
+// marks outline every difference there and nothing else.
+void MonitorSteps::marks() {
+    constexpr int kMargin = 20, kFirstPuzzleVariant = 100;
+    const int left = g_.p1x - kMargin, top = g_.p1y - kMargin;
+    const int width = g_.p2x + g_.width + kMargin - left, height = g_.height + 2 * kMargin;
+    std::vector<PuzzleBox> differences;
+    for (const int pictureLeft : {g_.p1x, g_.p2x})
+        for (const PuzzleBox& d : kPlantedDifferences)
+            differences.push_back(
+                {pictureLeft - left + d.x, g_.p1y - top + d.y, d.width, d.height});
+    showVariant(kFirstPuzzleVariant);
+    const Pixels unmarked = c_.x.grab(left, top, width, height);
+    c_.focusGame();
+    c_.x.key(XK_F3);
+    Pixels shown;
+    const bool marked = waitUntil(3000, [&] {
+        shown = c_.x.grab(left, top, width, height);
+        return outlineCrossings(shown, unmarked, differences).has_value();
+    });
+    if (!marked) savePng(shown, c_.work / "two-monitors-marks.png");
+    check("F3 outlines every difference of both pictures", marked,
+          marked ? "" : "the game is in two-monitors-marks.png");
+    const int stray = marked ? strayPixels(shown, unmarked, differences) : 0;
+    check("the marks draw nothing away from the differences", marked && stray == 0,
+          std::to_string(stray) + " pixels changed elsewhere");
+    c_.x.key(XK_F3);
+    check("F3 again takes every mark away",
+          waitUntil(3000, [&] { return c_.x.grab(left, top, width, height) == unmarked; }));
+    showVariant(0);
+}
+
 void MonitorSteps::run() {
     // The picker opens on the monitor under the mouse, so the main window goes beside the game.
     c_.x.moveWindow(c_.mainWindow, g_.p1x, std::max(10, g_.p1y - 240));
-    const bool moved = waitUntil(2000, [&] { return main().x == g_.p1x; });
+    // A window manager may add its frame round the requested place.
+    const bool moved = waitUntil(2000, [&] {
+        const Rect m = main();
+        return m.x >= g_.p1x && m.x <= g_.p1x + 20 && m.x + m.width <= gameLeft_ + half_;
+    });
     check("the main window moves onto the game's monitor, which is not the primary one",
           moved && gameLeft_ != primaryLeft_);
     if (!moved) return;
@@ -198,6 +247,7 @@ void MonitorSteps::run() {
     runPickerSteps({c_.x, c_.results, g_, c_.gamePicture1, label_, c_.work,
                     [this] { return openPicker(46); }, [this] { return mainShown(); }, true});
     comparison();
+    marks();
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST(HostCodecs, OlePictureLoaderReadsAnIconAsABmpFile) {
     Bytes ico = {0, 0, 1, 0, 1, 0, 2, 2, 0, 0, 1, 0, 32, 0};
     const std::uint32_t imageSize = 40 + 2 * 2 * 4 + 2 * 4;
     for (int i = 0; i < 4; ++i) ico.push_back(static_cast<std::uint8_t>(imageSize >> (8 * i)));
-    for (std::uint8_t b : {22, 0, 0, 0}) ico.push_back(b);
+    ico.insert(ico.end(), {22, 0, 0, 0});
     const std::uint8_t header[40] = {40, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 1, 0, 32, 0};
     ico.insert(ico.end(), header, header + 40);
     for (int i = 0; i < 4; ++i) ico.insert(ico.end(), {10, 20, 30, 255});

@@ -96,7 +96,7 @@ if build_stage asan build/asan -DCMAKE_BUILD_TYPE=Debug -DSPOTWISE_SANITIZE=ON -
 fi
 
 if [ -f cmake/mingw-w64-x86_64.cmake ]; then
-    if build_stage mingw build/mingw -DCMAKE_BUILD_TYPE=Release "${strict_warn[@]}" \
+    if build_stage mingw build/mingw -DCMAKE_BUILD_TYPE=Release "${strict[@]}" \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"; then
         mingw_built=1
         ctest_stage wine build/mingw -L wine

@@ -2,6 +2,7 @@
 
 #include <X11/keysym.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -212,12 +213,15 @@ void MonitorSteps::marks() {
     showVariant(kFirstPuzzleVariant);
     const Pixels unmarked = c_.x.grab(left, top, width, height);
     c_.focusGame();
+    const auto pressed = Clock::now();
     c_.x.key(XK_F3);
     Pixels shown;
     const bool marked = waitUntil(3000, [&] {
         shown = c_.x.grab(left, top, width, height);
         return outlineCrossings(shown, unmarked, differences).has_value();
     });
+    // The snapshot covers both monitors: its cost beside the one-monitor suite's figure.
+    if (marked) std::printf("INFO F3 to marks shown, two monitors: %ld ms\n", msSince(pressed));
     if (!marked) savePng(shown, c_.work / "two-monitors-marks.png");
     check("F3 outlines every difference of both pictures", marked,
           marked ? "" : "the game is in two-monitors-marks.png");

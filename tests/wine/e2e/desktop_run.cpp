@@ -179,6 +179,16 @@ void key(WORD vk) {
     SendInput(2, in, sizeof(INPUT));
 }
 
+// An arrow key of the arrow block, which is an extended key, not the keypad's.
+void arrowKey(WORD vk) {
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = vk;
+    in[0].ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    in[1].ki.dwFlags = KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
 // The screen's pixels in an area, as 32-bit values.
 std::vector<DWORD> grab(int left, int top, int width, int height) {
     std::vector<DWORD> pixels(static_cast<std::size_t>(width) * height);
@@ -260,17 +270,20 @@ std::wstring iniValue(const std::wstring& file, const wchar_t* key) {
     return value;
 }
 
-// What the picker shows inside a selection over `original`: the dimmed snapshot brightened
-// again, so every channel below 50 shows as 50, and the outline as RGB(50, 50, 50).
-bool showsSelection(const std::vector<DWORD>& shown, const std::vector<DWORD>& original) {
+// What the picker shows inside a selection over `original` moved `dx` pixels right: the dimmed
+// snapshot brightened again, so every channel below 50 shows as 50, and the outline as
+// RGB(50, 50, 50).
+bool showsSelection(const std::vector<DWORD>& shown, const std::vector<DWORD>& original,
+                    int dx = 0) {
     for (int y = 0; y < kPictureHeight; ++y)
         for (int x = 0; x < kPictureWidth; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * kPictureWidth + x;
             const bool outline =
                 x == 0 || y == 0 || x == kPictureWidth - 1 || y == kPictureHeight - 1;
+            if (!outline && (x + dx < 0 || x + dx >= kPictureWidth)) continue;
             DWORD want = 0;
             for (int shift = 0; shift < 24; shift += 8) {
-                const DWORD v = outline ? 0 : (original[i] >> shift) & 0xFF;
+                const DWORD v = outline ? 0 : (original[i + dx] >> shift) & 0xFF;
                 want |= (v < 50 ? 50 : v) << shift;
             }
             if (shown[i] != want) return false;
@@ -289,10 +302,11 @@ void checkFindChordPlace(HWND main, const wchar_t* caption) {
           "the find chord's caption and box lie inside the window, clear of every other control");
 }
 
-// Marks one picture with the picker: its button, a drag over the picture, OK. `original` is the
-// picture as the game shows it, for the look of the selection before OK.
+// Marks one picture with the picker: its button, a drag over the picture, (with `nudge`) the
+// right and left arrow keys, OK. `original` is the picture as the game shows it, for the look of
+// the selection before OK.
 bool pickPicture(HWND main, DWORD pid, const wchar_t* button, int left, int top,
-                 const std::vector<DWORD>& original) {
+                 const std::vector<DWORD>& original, bool nudge = false) {
     HWND open = childWithText(main, button);
     if (!open) return false;
     clickOn(open);
@@ -319,6 +333,25 @@ bool pickPicture(HWND main, DWORD pid, const wchar_t* button, int left, int top,
                     }),
           "the picker shows the selection undimmed inside its outline");
     screenshot(left == kPicture1Left ? L"picker-selection" : L"picker-selection-2");
+    if (nudge) {
+        arrowKey(VK_RIGHT);
+        check(waitUntil(1000,
+                        [&] {
+                            return showsSelection(
+                                grab(left + 1, top, kPictureWidth, kPictureHeight), original, 1);
+                        }),
+              "the right arrow key moves the selection one pixel right");
+        arrowKey(VK_LEFT);
+        check(waitUntil(1000,
+                        [&] {
+                            return showsSelection(grab(left, top, kPictureWidth, kPictureHeight),
+                                                  original);
+                        }),
+              "the left arrow key moves it back");
+        // The OK button follows the selection; it is found again where it is now.
+        waitUntil(1000, [&] { return (ok = childWithText(picker, L"确定")) != nullptr; });
+        if (!ok) return false;
+    }
     clickOn(ok);
     return waitUntil(3000, [&] { return !IsWindow(picker) && IsWindowVisible(main); });
 }
@@ -395,7 +428,7 @@ int main(int argc, char** argv) {
     check(toolsInOrder, "the eleven tooltips are listed in order, on the right controls");
 
     const DWORD pid = spotwise.info.dwProcessId;
-    check(pickPicture(main, pid, L"设置图片①", kPicture1Left, kPicture1Top, gamePicture1),
+    check(pickPicture(main, pid, L"设置图片①", kPicture1Left, kPicture1Top, gamePicture1, true),
           "picker for picture 1: drag and OK close it");
     check(pickPicture(main, pid, L"设置图片②", kPicture2Left, kPicture2Top, gamePicture2),
           "picker for picture 2: drag and OK close it");

@@ -12,13 +12,22 @@
 namespace spotwise::win32 {
 namespace {
 
+// A message number nothing ever posts or sends.
+constexpr UINT kNeverSent = WM_APP + 0x3A7;
+
 // With desktop composition a window's fresh GDI drawing reaches the screen at the next
-// composition; waiting for it lets a capture see what the program has just drawn.
+// composition; waiting for it lets a capture see what the program has just drawn. Where windows
+// draw into surfaces of their own (Wine), those reach the screen when the program looks for a
+// message and finds none, or only every so often while it is busy: a look for a message that is
+// never sent, taking nothing, brings them there at once (the picker captures its own selection
+// right after drawing it).
 void waitForComposition() {
     GdiFlush();
     using DwmFlushFn = HRESULT(WINAPI*)();
     static const auto dwmFlush = resolveAs<DwmFlushFn>(L"dwmapi.dll", "DwmFlush");
     if (dwmFlush) dwmFlush();
+    MSG none;
+    PeekMessageW(&none, nullptr, kNeverSent, kNeverSent, PM_NOREMOVE | PM_NOYIELD);
 }
 
 BOOL CALLBACK addMonitor(HMONITOR, HDC, LPRECT r, LPARAM list) {

@@ -288,54 +288,64 @@ std::vector<std::size_t> spreadOrder(std::size_t n, std::size_t count) {
 // are not.
 std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
                                  const std::vector<Point>& points, int factor) {
-    // A 9 x 9 patch of every pixel: every other pixel cannot tell two placements one pixel apart
-    // on a picture drawn in pairs of pixels. Picture 1's side does not depend on the placement:
-    // taken once, less its mean.
-    constexpr std::int32_t kHalf = 4, kStride = 1;
-    constexpr int kSide = 2 * kHalf / kStride + 1, kCount = kSide * kSide;
+    // A 9 x 9 patch around each probe. Picture 1's side does not depend on the placement: taken
+    // once, with its sums over every pixel and over every other pixel.
+    constexpr std::int32_t kHalf = 4;
+    constexpr int kSide = 2 * kHalf + 1;
     struct Probe {
         std::int32_t x, y;
-        std::array<int, kCount> v;
+        std::array<int, kSide * kSide> v;
+        int sum[3];  // by stride: [1] every pixel, [2] every other pixel
     };
     std::vector<Probe> probes;
     for (const std::size_t i : spreadOrder(points.size(), kRefinePoints)) {
         const Point& c = points[i];
         if (!s.inside(c.x - kHalf, c.y - kHalf) || !s.inside(c.x + kHalf, c.y + kHalf)) continue;
-        Probe p{c.x, c.y, {}};
-        int sum = 0, k = 0;
-        for (std::int32_t dy = -kHalf; dy <= kHalf; dy += kStride)
-            for (std::int32_t dx = -kHalf; dx <= kHalf; dx += kStride) {
-                p.v[static_cast<std::size_t>(k++)] = s.at(c.x + dx, c.y + dy);
-                sum += s.at(c.x + dx, c.y + dy);
+        Probe p{c.x, c.y, {}, {0, 0, 0}};
+        for (std::int32_t dy = -kHalf; dy <= kHalf; ++dy)
+            for (std::int32_t dx = -kHalf; dx <= kHalf; ++dx) {
+                const int v = s.at(c.x + dx, c.y + dy);
+                p.v[static_cast<std::size_t>((dy + kHalf) * kSide + dx + kHalf)] = v;
+                p.sum[1] += v;
+                if (dx % 2 == 0 && dy % 2 == 0) p.sum[2] += v;
             }
-        for (int& v : p.v) v = v * kCount - sum;
         probes.push_back(p);
     }
-    // Sum over the first `count` probes, given up as soon as it passes `bound`: most placements
-    // are far off. Each probe's share is capped: where the copies differ (a difference, grain
+    // Sum over the first `count` probes, each patch less its mean, given up as soon as it passes
+    // `bound`: most placements are far off. `stride` 2 compares every other pixel, a quarter of
+    // the work, to rank the placements; 1 compares every pixel, to choose among the best
+    // (every other pixel cannot tell two placements one pixel apart on a picture drawn in pairs
+    // of pixels). Each probe's share is capped: where the copies differ (a difference, grain
     // drawn into each copy on its own, a point off the picture) it counts as one miss, not as
     // many.
-    constexpr std::int64_t kCap = std::int64_t{kProbeCap} * kCount * kCount;
-    auto cost = [&](const PairMapping& m, std::size_t count, std::int64_t bound) {
+    auto cost = [&](const PairMapping& m, std::size_t count, std::int64_t bound,
+                    std::int32_t stride) {
+        const int n = (2 * kHalf / stride + 1) * (2 * kHalf / stride + 1);
+        const std::int64_t cap = std::int64_t{kProbeCap} * n * n;
         std::int64_t total = 0;
-        std::array<int, kCount> q{};
+        std::array<int, kSide * kSide> q{};
         for (std::size_t i = 0; i < count && total <= bound; ++i) {
             const Probe& p = probes[i];
             const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
             if (!s.inside(qx - kHalf, qy - kHalf) || !s.inside(qx + kHalf, qy + kHalf)) {
-                total += kCap;
+                total += cap;
                 continue;
             }
-            int sum = 0, k = 0;
-            for (std::int32_t dy = -kHalf; dy <= kHalf; dy += kStride)
-                for (std::int32_t dx = -kHalf; dx <= kHalf; dx += kStride) {
+            int sum = 0;
+            for (std::int32_t dy = -kHalf; dy <= kHalf; dy += stride)
+                for (std::int32_t dx = -kHalf; dx <= kHalf; dx += stride) {
                     const int v = s.at(m.mapX(p.x + dx), qy + dy);
-                    q[static_cast<std::size_t>(k++)] = v;
+                    q[static_cast<std::size_t>((dy + kHalf) * kSide + dx + kHalf)] = v;
                     sum += v;
                 }
+            const int own = p.sum[stride];
             std::int64_t d = 0;
-            for (std::size_t j = 0; j < q.size(); ++j) d += std::abs(q[j] * kCount - sum - p.v[j]);
-            total += std::min(kCap, d);
+            for (std::int32_t dy = -kHalf; dy <= kHalf; dy += stride)
+                for (std::int32_t dx = -kHalf; dx <= kHalf; dx += stride) {
+                    const auto j = static_cast<std::size_t>((dy + kHalf) * kSide + dx + kHalf);
+                    d += std::abs((q[j] * n - sum) - (p.v[j] * n - own));
+                }
+            total += std::min(cap, d);
         }
         return total;
     };
@@ -363,7 +373,7 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
                 PairMapping m = centre;
                 m.a += da;
                 m.b += db;
-                const std::int64_t c = cost(m, few, bound);
+                const std::int64_t c = cost(m, few, bound, 2);
                 if (c > bound) continue;
                 bestFew.push_back({m, c});
                 std::sort(bestFew.begin(), bestFew.end(),
@@ -375,7 +385,7 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
     // picture one, a tiled backdrop a period off the other) the best is not always the picture's:
     // the runners-up that lie apart from it are kept too, for the caller to try in turn.
     for (Tried& t : bestFew)
-        t.cost = cost(t.m, probes.size(), std::numeric_limits<std::int64_t>::max());
+        t.cost = cost(t.m, probes.size(), std::numeric_limits<std::int64_t>::max(), 1);
     std::sort(bestFew.begin(), bestFew.end(),
               [](const Tried& x, const Tried& y) { return x.cost < y.cost; });
     std::vector<PairMapping> found;

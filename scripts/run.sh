@@ -9,7 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh --run
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The desktop program and the test game always: a build folder configured before without them
+# would otherwise lack the targets below.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSPOTWISE_DESKTOP=ON -DSPOTWISE_TESTS=ON >/dev/null
 cmake --build "$build" --target spotwise spotwise_test_game spotwise_desktop_suite
 program="$build/src/main/spotwise"
 if [ -n "${DISPLAY:-}" ]; then

@@ -85,6 +85,18 @@ void MarksWindow::keepOnTop() {
         SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
+bool MarksWindow::showUnder(HWND other) {
+    if (!hwnd_ || !IsWindowVisible(hwnd_)) return false;
+    // Shown in its place under the marks (or shown and then moved there), the window still
+    // covered them under Wine until its place next really changed: for the first frames of each
+    // blink the marks over picture 1 were gone. Wine restacks the X windows on a real move only,
+    // so the window goes over the marks and the marks go back over it, both before it is painted.
+    SetWindowPos(other, HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return true;
+}
+
 HWND MarksWindow::topmostInsertAfter() const {
     return hwnd_ && IsWindowVisible(hwnd_) ? hwnd_ : HWND_TOPMOST;
 }

@@ -23,6 +23,9 @@ class MarksWindow {
     void hide();
     // Back above a topmost window that was raised over the marks.
     void keepOnTop();
+    // While the marks show: shows `other` without activating it, topmost and under the marks
+    // before anything is drawn in it, and returns true. False, and nothing done, otherwise.
+    bool showUnder(HWND other);
     // Where a window that goes topmost is put in the z-order: just under the marks while they
     // show, so that it never covers them, not even between two calls; else HWND_TOPMOST.
     HWND topmostInsertAfter() const;

@@ -146,8 +146,10 @@ void Windowing::setVisible(const ControlRef& ref, bool shown) {
         if (!w) return;
         if (!shown)
             ShowWindow(w->hwnd, SW_HIDE);
-        else
-            ShowWindow(w->hwnd, activatesWhenShown(*w->layout) ? SW_SHOW : SW_SHOWNOACTIVATE);
+        else if (activatesWhenShown(*w->layout))
+            ShowWindow(w->hwnd, SW_SHOW);
+        else if (!marks_.showUnder(w->hwnd))
+            ShowWindow(w->hwnd, SW_SHOWNOACTIVATE);
         if (shown) UpdateWindow(w->hwnd);
         if (shown) marks_.keepOnTop();
         return;

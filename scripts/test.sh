@@ -74,10 +74,9 @@ format_check() {
 check_stage format format_check
 check_stage includes bash scripts/check-includes.sh
 
-# CI's builds warn about shadowing, lossy conversions and extensions too, and stop on any warning.
-# The builds not yet checked clean under every new warning keep warnings as warnings.
+# Every build of CI's (release, asan, mingw, fuzz, bench) warns about shadowing, lossy conversions
+# and extensions too, and stops on any warning.
 strict=(-DSPOTWISE_STRICT_WARNINGS=ON -DSPOTWISE_WERROR=ON)
-strict_warn=(-DSPOTWISE_STRICT_WARNINGS=ON -DSPOTWISE_WERROR=OFF)
 
 release_built=0
 mingw_built=0
@@ -90,7 +89,7 @@ if build_stage release build/release -DCMAKE_BUILD_TYPE=Release "${strict[@]}"; 
 fi
 
 if build_stage asan build/asan -DCMAKE_BUILD_TYPE=Debug -DSPOTWISE_SANITIZE=ON -DSPOTWISE_DESKTOP=OFF \
-    "${strict_warn[@]}"; then
+    "${strict[@]}"; then
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest_stage asan build/asan -L 'unit|scenario'
 fi
@@ -106,10 +105,9 @@ if [ -f cmake/mingw-w64-x86_64.cmake ]; then
 fi
 
 if [ -d fuzz ] && [ -f fuzz/CMakeLists.txt ]; then
-    # Clang's -Wconversion also warns of every sign change, which the code is not yet clean of:
-    # the strict set is kept for the GCC builds.
+    # Under clang the strict set leaves out the sign changes that GCC's leaves out (CMakeLists.txt).
     if build_stage fuzz build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPOTWISE_FUZZ=ON \
-        -DSPOTWISE_DESKTOP=OFF -DSPOTWISE_TESTS=OFF -DSPOTWISE_STRICT_WARNINGS=OFF \
+        -DSPOTWISE_DESKTOP=OFF -DSPOTWISE_TESTS=OFF "${strict[@]}" \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++; then
         for target in build/fuzz/fuzz/fuzz_*; do
             [ -x "$target" ] || continue
@@ -132,7 +130,7 @@ fi
 
 if [ -f bench/CMakeLists.txt ]; then
     if build_stage bench build/bench -DCMAKE_BUILD_TYPE=Release -DSPOTWISE_BENCH=ON \
-        -DSPOTWISE_TESTS=OFF -DSPOTWISE_DESKTOP=OFF "${strict_warn[@]}"; then
+        -DSPOTWISE_TESTS=OFF -DSPOTWISE_DESKTOP=OFF "${strict[@]}"; then
         for b in build/bench/bench/spotwise_bench*; do
             [ -x "$b" ] || continue
             if "$b" --benchmark_min_time=0.01 >"$log_dir/bench.log" 2>&1; then

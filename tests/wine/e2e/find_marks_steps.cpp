@@ -177,6 +177,12 @@ HWND overlayWindow() {
 // The blink under the marks: the outlines stay while the overlay shows picture 2 over picture 1;
 // the stop chord ends the blink and takes the marks away.
 void blinkUnderMarks(const FindStepTools& tools, const Screen& unmarked) {
+    // Keys sent with SendInput never reach the X server, and Wine takes the key state from the X
+    // server again whenever one of its windows comes up under the pointer: the marks or the
+    // overlay appearing there released the Ctrl of a start chord being sent, and the chord came
+    // as a plain F5. A player's own keys are held in the X server too and are not released. So
+    // the pointer rests on the game's margin, where no window of the program ever appears.
+    SetCursorPos(kGameLeft + kMargin / 2, kGameTop + kMargin / 2);
     Screen shown;
     if (!pressUntilMarked(tools, unmarked, shown)) return;
     std::vector<std::size_t> red;

@@ -297,6 +297,11 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
         std::array<int, kSide * kSide> v;
         int sum[3];  // by stride: [1] every pixel, [2] every other pixel
     };
+    // Where a patch's point (dx, dy) is kept.
+    const auto slot = [](std::int32_t dx, std::int32_t dy) {
+        const std::int32_t k = (dy + kHalf) * kSide + dx + kHalf;
+        return static_cast<std::size_t>(k);
+    };
     std::vector<Probe> probes;
     for (const std::size_t i : spreadOrder(points.size(), kRefinePoints)) {
         const Point& c = points[i];
@@ -305,7 +310,7 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
         for (std::int32_t dy = -kHalf; dy <= kHalf; ++dy)
             for (std::int32_t dx = -kHalf; dx <= kHalf; ++dx) {
                 const int v = s.at(c.x + dx, c.y + dy);
-                p.v[static_cast<std::size_t>((dy + kHalf) * kSide + dx + kHalf)] = v;
+                p.v[slot(dx, dy)] = v;
                 p.sum[1] += v;
                 if (dx % 2 == 0 && dy % 2 == 0) p.sum[2] += v;
             }
@@ -335,14 +340,14 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
             for (std::int32_t dy = -kHalf; dy <= kHalf; dy += stride)
                 for (std::int32_t dx = -kHalf; dx <= kHalf; dx += stride) {
                     const int v = s.at(m.mapX(p.x + dx), qy + dy);
-                    q[static_cast<std::size_t>((dy + kHalf) * kSide + dx + kHalf)] = v;
+                    q[slot(dx, dy)] = v;
                     sum += v;
                 }
             const int own = p.sum[stride];
             std::int64_t d = 0;
             for (std::int32_t dy = -kHalf; dy <= kHalf; dy += stride)
                 for (std::int32_t dx = -kHalf; dx <= kHalf; dx += stride) {
-                    const auto j = static_cast<std::size_t>((dy + kHalf) * kSide + dx + kHalf);
+                    const std::size_t j = slot(dx, dy);
                     d += std::abs((q[j] * n - sum) - (p.v[j] * n - own));
                 }
             total += std::min(cap, d);

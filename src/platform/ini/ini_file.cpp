@@ -127,6 +127,18 @@ bool hasNoWritePermission(const fs::path& file) {
     return (perms & anyWrite) == fs::perms::none;
 }
 
+// The last line may end without a line break, or with a lone carriage return: the next line
+// written needs a line of its own. A lone carriage return only needs its line feed; another whole
+// line break after it would leave it inside the line, where it would become part of the last
+// value or section name.
+void endLastLine(std::string& text, std::string_view newline) {
+    if (text.empty() || text.back() == '\n') return;
+    if (text.back() == '\r')
+        text.push_back('\n');
+    else
+        text.append(newline);
+}
+
 bool holdsLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
@@ -189,15 +201,12 @@ bool writeIniValue(const fs::path& file, std::string_view section, std::string_v
     } else if (found.sectionFound) {
         const Line& after = lines[found.lastSectionLine];
         updated.append(text, 0, after.next);
-        // The last line may end without a line break, or with a lone carriage return that a
-        // reader takes as part of the line: the new entry needs a line of its own.
-        const bool endsLine = after.next > after.begin && text[after.next - 1] == '\n';
-        if (!endsLine) updated.append(newline);
+        endLastLine(updated, newline);
         updated.append(key).append("=").append(value).append(newline);
         updated.append(text, after.next);
     } else {
         updated = text;
-        if (!updated.empty() && updated.back() != '\n') updated.append(newline);
+        endLastLine(updated, newline);
         updated.append("[").append(section).append("]").append(newline);
         updated.append(key).append("=").append(value).append(newline);
     }

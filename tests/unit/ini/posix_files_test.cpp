@@ -265,5 +265,16 @@ TEST_F(PosixFilesTest, SettingsFilesThatAreNotOursToRewriteAreRefused) {
     EXPECT_EQ(entriesIn(dir), 3u);
 }
 
+// This reader takes a section line without its closing bracket, and a carriage return alone at
+// the file's end as that line's end. A line written after it completes that line break rather
+// than adding a second one, which left the carriage return in the section's name.
+TEST_F(PosixFilesTest, AnEntryAfterAnUnclosedSectionEndingInACarriageReturnReadsBack) {
+    const fs::path file = dir / "unclosed.ini";
+    std::ofstream(file, std::ios::binary) << "[r\r";
+    EXPECT_TRUE(files.writeIniValue(file, "r", "k", "v"));
+    EXPECT_EQ(files.readIniValue(file, "r", "k", "?"), "v");
+    EXPECT_EQ(contents(file), "[r\r\nk=v\r\n");
+}
+
 }  // namespace
 }  // namespace spotwise

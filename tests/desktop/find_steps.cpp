@@ -54,12 +54,7 @@ class FindSteps {
 };
 
 void FindSteps::showRound(int round) {
-    std::ofstream(c_.work / "game-control") << kFirstPuzzleVariant + round << "\n";
-    waitUntil(3000, [&] {
-        const auto info = readGame(c_.work / "game-status");
-        return info && info->variant == kFirstPuzzleVariant + round;
-    });
-    pause(200);
+    showGameVariant(c_.work, kFirstPuzzleVariant + round, 200);
 }
 
 std::vector<PuzzleBox> FindSteps::differencesInArea() const {

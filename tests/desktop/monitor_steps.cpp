@@ -191,12 +191,7 @@ void MonitorSteps::comparison() {
 }
 
 void MonitorSteps::showVariant(int variant) {
-    std::ofstream(c_.work / "game-control") << variant << "\n";
-    waitUntil(3000, [&] {
-        const auto info = readGame(c_.work / "game-status");
-        return info && info->variant == variant;
-    });
-    pause(200);
+    showGameVariant(c_.work, variant, 200);
 }
 
 // The find chord on the game's puzzle, with the boxes holding the pictures on this monitor: its

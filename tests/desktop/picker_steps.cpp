@@ -118,12 +118,7 @@ void PickerSteps::keys() {
 }
 
 void PickerSteps::showVariant(int variant) {
-    std::ofstream(c_.work / "game-control") << variant << "\n";
-    waitUntil(3000, [&] {
-        const auto info = readGame(c_.work / "game-status");
-        return info && info->variant == variant;
-    });
-    pause(300);
+    showGameVariant(c_.work, variant, 300);
 }
 
 void PickerSteps::tab() {

@@ -46,6 +46,15 @@ std::optional<GameInfo> readGame(const fs::path& status) {
     return g;
 }
 
+void showGameVariant(const fs::path& work, int variant, int settleMs) {
+    std::ofstream(work / "game-control") << variant << "\n";
+    waitUntil(3000, [&] {
+        const auto info = readGame(work / "game-status");
+        return info && info->variant == variant;
+    });
+    pause(settleMs);
+}
+
 std::map<std::string, std::string> readIniSection(const fs::path& file,
                                                   const std::string& section) {
     std::map<std::string, std::string> values;

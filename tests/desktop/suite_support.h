@@ -35,6 +35,9 @@ struct GameInfo {
     int variant = 0;
 };
 std::optional<GameInfo> readGame(const std::filesystem::path& status);
+// Asks the test game in `work` for a variant of its pictures, waits until it says it shows it,
+// and lets it paint for `settleMs`.
+void showGameVariant(const std::filesystem::path& work, int variant, int settleMs);
 
 std::map<std::string, std::string> readIniSection(const std::filesystem::path& file,
                                                   const std::string& section);

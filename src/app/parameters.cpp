@@ -40,15 +40,20 @@ ScreenRect pictureRect(std::int32_t left, std::int32_t top, std::int32_t width,
 
 }  // namespace
 
+PicturesInBoxes picturesInBoxes(App& app) {
+    const std::int32_t width = boxValue(app, kWidthBox), height = boxValue(app, kHeightBox);
+    return {pictureRect(boxValue(app, kX1Box), boxValue(app, kY1Box), width, height),
+            pictureRect(boxValue(app, kX2Box), boxValue(app, kY2Box), width, height)};
+}
+
 void applyParameters(App& app) {
     stopStatusScroll(app);
     AppState& s = app.state;
     s.pictureHeight = boxValue(app, kHeightBox);
     s.pictureWidth = boxValue(app, kWidthBox);
-    s.picture1Rect =
-        pictureRect(boxValue(app, kX1Box), boxValue(app, kY1Box), s.pictureWidth, s.pictureHeight);
-    s.picture2Rect =
-        pictureRect(boxValue(app, kX2Box), boxValue(app, kY2Box), s.pictureWidth, s.pictureHeight);
+    const PicturesInBoxes pictures = picturesInBoxes(app);
+    s.picture1Rect = pictures.first;
+    s.picture2Rect = pictures.second;
 
     bool valid = true;
     for (const ParameterBox& p : kParameterBoxes) valid = valid && aboveLowEnd(app, p.box);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/parameters.h"
 #include "app/status_text.h"
 #include "finder/finder.h"
 #include "layouts/main_window_controls.h"
@@ -33,18 +34,6 @@ Bytes snapshotOfGame(App& app, const ScreenRect& desktop) {
         win.setTopmost(WindowId::Overlay, true);
     }
     return snapshot;
-}
-
-std::int32_t boxNumber(App& app, const ControlRef& box) {
-    return textToInt(app.win().controlText(box));
-}
-
-// The pictures as the six boxes describe them now.
-PicturePlaces placesInBoxes(App& app) {
-    const std::int32_t width = boxNumber(app, kWidthBox), height = boxNumber(app, kHeightBox);
-    const std::int32_t x1 = boxNumber(app, kX1Box), y1 = boxNumber(app, kY1Box);
-    const std::int32_t x2 = boxNumber(app, kX2Box), y2 = boxNumber(app, kY2Box);
-    return {{x1, y1, x1 + width, y1 + height}, {x2, y2, x2 + width, y2 + height}, false};
 }
 
 ScreenRect screenRect(const FoundBox& b) {
@@ -96,7 +85,8 @@ void runFindCommand(App& app) {
     const Bytes snapshot = snapshotOfGame(app, desktop);
     const BgrView screen = viewOfBmpPixels(snapshot.data(), snapshot.size());
 
-    PicturePlaces places = placesInBoxes(app);
+    const PicturesInBoxes boxed = picturesInBoxes(app);
+    PicturePlaces places{boxed.first, boxed.second, false};
     if (const std::optional<bool> mirrored =
             picturesLookAlike(snapshot, onSnapshot(places.first), onSnapshot(places.second))) {
         places.mirrored = *mirrored;

@@ -151,6 +151,17 @@ TEST_F(FindChord, NoPicturePairSaysSoAndMarksNothing) {
     EXPECT_EQ(marksTimer(), 0);
 }
 
+TEST_F(FindChord, BoxesAtTheEndsOfTheNumberRangeAreReadLikeTheOtherParameters) {
+    start();
+    fake.setScreen(1024, 768, [](int x, int y) { return (x / 64 + y / 64) % 2 ? 0x3060A0u : 0u; });
+    for (const char* edge : {"2147483647", "-2147483648"}) {
+        setBoxes(edge, edge, edge, edge, edge, edge);
+        ASSERT_TRUE(press(kF3));
+        EXPECT_EQ(statusPane(), gbk("未找到两张图片")) << edge;
+        EXPECT_TRUE(fake.marks().empty()) << edge;
+    }
+}
+
 TEST_F(FindChord, HintModeRevealsOneMorePerPressLargestFirst) {
     env.writeIni("[rirarevozur]\r\ntsms=1\r\n");
     start();

@@ -61,4 +61,43 @@ bool pinnedDown(const ScreenGrey& s, const FineMapping& m, int offset, const Pai
     return (matchHere - weakest) * 100 >= points * kLostPercent;
 }
 
+PixelShift bestShiftNearby(const ScreenGrey& s, const FineMapping& m, int offset,
+                           const PairBox& box) {
+    constexpr std::int32_t kAlong = 7, kAcross = 3;
+    const std::int32_t reach = kAlong + 2;
+    const std::int32_t stepX = std::max(box.width() / 64, 1);
+    const std::int32_t stepY = std::max(box.height() / 48, 1);
+    constexpr std::int32_t kSpanX = 2 * kAlong + 1, kSpanY = 2 * kAcross + 1;
+    std::int32_t counts[kSpanY][kSpanX] = {};
+    std::int32_t points = 0;
+    for (std::int32_t y = box.top + 1; y < box.bottom; y += stepY)
+        for (std::int32_t x = box.left + 1; x < box.right; x += stepX) {
+            const double fx = m.mapX(x), fy = m.mapY(y);
+            const auto qx = static_cast<std::int32_t>(std::floor(fx));
+            const auto qy = static_cast<std::int32_t>(std::floor(fy));
+            if (!s.inside(x - 1, y - 1) || !s.inside(x + 1, y + 1) ||
+                !s.inside(qx - reach, qy - reach) || !s.inside(qx + reach, qy + reach))
+                continue;
+            const int detail = std::abs(s.at(x + 1, y) - s.at(x - 1, y)) +
+                               std::abs(s.at(x, y + 1) - s.at(x, y - 1));
+            if (detail < 12) continue;
+            ++points;
+            const int a = s.at(x, y) + offset;
+            for (std::int32_t dy = -kAcross; dy <= kAcross; ++dy)
+                for (std::int32_t dx = -kAlong; dx <= kAlong; ++dx)
+                    if (std::abs(a - greyBetween(s, fx + dx, fy + dy)) <= kTolerance)
+                        ++counts[dy + kAcross][dx + kAlong];
+        }
+    PixelShift best;
+    std::int32_t bestCount = counts[kAcross][kAlong];
+    const std::int32_t margin = points / 20;
+    for (std::int32_t dy = -kAcross; dy <= kAcross; ++dy)
+        for (std::int32_t dx = -kAlong; dx <= kAlong; ++dx)
+            if (counts[dy + kAcross][dx + kAlong] > bestCount + margin) {
+                bestCount = counts[dy + kAcross][dx + kAlong];
+                best = {dx, dy};
+            }
+    return best;
+}
+
 }  // namespace spotwise::finder

@@ -12,4 +12,14 @@ namespace spotwise::finder {
 // or back along, the way from picture 1 to picture 2.
 bool pinnedDown(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box);
 
+// The whole-pixel shift of picture 2's counterparts, within a few pixels each way, under which
+// most of picture 1's points with detail inside `box` match; {0, 0} unless one matches clearly
+// more than `m` itself. A placement a few pixels off along a smooth or streaked picture matches
+// most of it too, and can pass every other check.
+struct PixelShift {
+    std::int32_t dx = 0, dy = 0;
+};
+PixelShift bestShiftNearby(const ScreenGrey& s, const FineMapping& m, int offset,
+                           const PairBox& box);
+
 }  // namespace spotwise::finder

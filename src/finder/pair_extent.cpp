@@ -1,6 +1,7 @@
 #include "finder/pair_extent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 
@@ -214,6 +215,25 @@ bool holdsTogether(const ScreenGrey& s, const FineMapping& m, int offset, const 
     return detailed >= 64 && agree * 10 >= detailed * 7 && rowsWithDetail * 2 >= rows;
 }
 
+struct Settled {
+    PairBox box;
+    int offset = 0;  // the brightness picture 2 adds
+};
+
+// The sides settled from `rough` on the picture's exact content lines under the mapping measured
+// there, if the box then passes every check of a pair.
+std::optional<Settled> settled(const ScreenGrey& screen, const PairMapping& mapping,
+                               const PairBox& rough, std::int32_t minWidth,
+                               std::int32_t minHeight) {
+    const FineMapping fine = measureFineMapping(screen, mapping, rough);
+    const int offset = brightnessOffset(screen, fine, rough);
+    const std::optional<PairBox> b = settleSides(screen, fine, offset, rough);
+    if (!b || b->width() < minWidth || b->height() < minHeight || !apart(fine, *b) ||
+        !holdsTogether(screen, fine, offset, *b) || !pinnedDown(screen, fine, offset, *b))
+        return std::nullopt;
+    return Settled{*b, offset};
+}
+
 }  // namespace
 
 std::optional<PictureExtent> pictureExtent(const ScreenGrey& screen, RepeatGrid& repeats,
@@ -240,17 +260,27 @@ std::optional<PictureExtent> pictureExtent(const ScreenGrey& screen, RepeatGrid&
               r.bottom * kStep + kStep / 2};
     b = withinSpan(grid, mapping, b);
     if (b.width() < minWidth / 2 || b.height() < minHeight / 2) return std::nullopt;
-    const FineMapping fine = measureFineMapping(screen, mapping, b);
-    const int offset = brightnessOffset(screen, fine, b);
-    const std::optional<PairBox> settled = settleSides(screen, fine, offset, b);
-    if (!settled) return std::nullopt;
-    b = *settled;
-    if (b.width() < minWidth || b.height() < minHeight || !apart(fine, b) ||
-        !holdsTogether(screen, fine, offset, b) || !pinnedDown(screen, fine, offset, b))
-        return std::nullopt;
+    const std::optional<Settled> first = settled(screen, mapping, b, minWidth, minHeight);
+    if (!first) return std::nullopt;
     // Measured again over the picture's exact area, whose ends lie further apart than the rough
     // area's: picture 2's corner comes from it.
-    return PictureExtent{b, measureFineMapping(screen, mapping, b)};
+    const PictureExtent found{first->box, measureFineMapping(screen, mapping, first->box)};
+    // A placement a few pixels off along a smooth or streaked picture matches most of it too,
+    // and passes every check. When picture 2's points a few pixels on match clearly more of
+    // picture 1's, the sides are settled once more from there; where they do not settle, the
+    // first placement stands.
+    const PixelShift shift = bestShiftNearby(screen, found.mapping, first->offset, found.box);
+    if (shift.dx == 0 && shift.dy == 0) return found;
+    // The placement that the exact mapping makes at the box's middle, moved by the shift.
+    const PairBox& f = found.box;
+    const double cx = (f.left + f.right) / 2.0, cy = (f.top + f.bottom) / 2.0;
+    PairMapping moved = mapping;
+    moved.a = static_cast<std::int32_t>(
+        std::lround(found.mapping.mapX(cx) + (moved.flips() ? cx : -cx) + shift.dx));
+    moved.b = static_cast<std::int32_t>(std::lround(found.mapping.mapY(cy) - cy + shift.dy));
+    const std::optional<Settled> second = settled(screen, moved, f, minWidth, minHeight);
+    if (!second) return found;
+    return PictureExtent{second->box, measureFineMapping(screen, moved, second->box)};
 }
 
 }  // namespace spotwise::finder

@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "image/bitmap_image.h"
 #include "image/bmp_header.h"
 #include "image/byte_tables.h"
+#include "image/column_gather.h"
 #include "image/image_arithmetic.h"
 #include "image/pixel_rows.h"
 #include "image/vector_clones.h"
@@ -399,9 +401,8 @@ void BitmapImage::scale(std::optional<int> xPercent, std::optional<int> yPercent
         const double sx = floorWithTolerance(100 * ((3.0 * j / 3) / px));
         sourceColumn[j] = static_cast<int>(std::clamp(sx, 0.0, w - 1.0));
     }
+    const ColumnGather gather(std::move(sourceColumn), w);
     const std::int64_t stride = paddedRowBytes(*newW);
-    int fourByteCopies = 0;
-    while (fourByteCopies < *newW - 1 && sourceColumn[fourByteCopies] < w - 1) ++fourByteCopies;
     // The file grows by bands of rows that fit in cache, zeroed (the padding must be zero) and
     // filled while they are there, rather than zeroing the whole file first.
     const int band = static_cast<int>(std::max<std::int64_t>(1, (128 << 10) / stride));
@@ -420,12 +421,7 @@ void BitmapImage::scale(std::optional<int> xPercent, std::optional<int> yPercent
             continue;
         }
         previous = sy;
-        const std::uint8_t* src = rows->row(bmpBytes_, sy);
-        int j = 0;
-        // Four bytes at a time while the fourth, read from the next source pixel and written
-        // over the next destination pixel, stays inside both rows; the next pixel overwrites it.
-        for (; j < fourByteCopies; ++j) std::memcpy(dst + 3 * j, src + 3 * sourceColumn[j], 4);
-        for (; j < *newW; ++j) copyPixel(src + 3 * sourceColumn[j], dst + 3 * j);
+        gather.gather(rows->row(bmpBytes_, sy), dst);
     }
     describeNewFile(*file, file->size(), *newW, *newH);
     if (loadFromBmp(headerOf(*file))) bmpBytes_ = std::move(*file);

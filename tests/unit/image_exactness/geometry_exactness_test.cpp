@@ -137,6 +137,10 @@ TEST(GeometryExactness, MatchPlainPixelMovesOnEveryPicture) {
          [](const Bytes& b) { return scaleReference(b, 150, 250); }},
         {"scale 300 x 33", [](BitmapImage& i) { i.scale(300, 33); },
          [](const Bytes& b) { return scaleReference(b, 300, 33); }},
+        // Shrinking a little: some groups of four pixels come from a span of source bytes too
+        // wide to gather at once, between others that fit.
+        {"scale 70 x 100", [](BitmapImage& i) { i.scale(70, 100); },
+         [](const Bytes& b) { return scaleReference(b, 70, 100); }},
         {"shearVertical 20", [](BitmapImage& i) { i.shearVertical(20.0f); },
          [](const Bytes& b) { return shearVerticalReference(b, 20.0f); }},
         {"shearVertical -35", [](BitmapImage& i) { i.shearVertical(-35.0f); },

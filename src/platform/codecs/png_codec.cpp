@@ -1,7 +1,10 @@
-// PNG through libpng's simplified interface, which handles every bit depth, palette, grey and
-// alpha form; alpha is read and dropped.
+// PNG through libpng. The usual picture, 8-bit RGB or RGBA in sRGB, is read row by row straight
+// into the picture's rows as blue, green, red; every other form (other depths, palettes, grey,
+// interlacing, another gamma or an ICC profile) goes through libpng's simplified interface,
+// which handles them all. Alpha is read and dropped.
 #include <png.h>
 
+#include <csetjmp>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -26,9 +29,105 @@ std::int64_t deflatedBytes(const Bytes& bytes, std::int64_t height) {
     return height * (1 + (width * channels * depth + 7) / 8);
 }
 
-}  // namespace
+struct MemoryInput {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at;
+};
 
-std::optional<Bytes> decodePng(const Bytes& bytes, const CodecLimits& limits) {
+void readFromMemory(png_structp png, png_bytep into, png_size_t length) {
+    auto* in = static_cast<MemoryInput*>(png_get_io_ptr(png));
+    if (length > in->size - in->at) png_error(png, "read past the end");
+    std::memcpy(into, in->data + in->at, length);
+    in->at += length;
+}
+
+// libpng's messages are not printed; an error ends the read at the caller's setjmp.
+[[noreturn]] void stopOnError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void ignoreWarning(png_structp, png_const_charp) {}
+
+struct RowReader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    RowReader() = default;
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
+    ~RowReader() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+// The steps below that can reach png_error keep no object with a destructor in their frame, so
+// that the jump back to their setjmp skips nothing.
+bool readHeader(png_structp png, png_infop info) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    // As the simplified interface reads: damage that libpng counts as benign is a warning.
+    png_set_benign_errors(png, 1);
+    png_read_info(png, info);
+    return true;
+}
+
+// Whether the simplified interface would hand these rows over as they are stored (8-bit RGB
+// without gamma correction), so that reading them directly gives the same bytes.
+bool storedAsDelivered(png_structp png, png_infop info) {
+    if (png_get_bit_depth(png, info) != 8) return false;
+    const int colourType = png_get_color_type(png, info);
+    if (colourType != PNG_COLOR_TYPE_RGB && colourType != PNG_COLOR_TYPE_RGB_ALPHA) return false;
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) return false;
+    if (png_get_valid(png, info, PNG_INFO_iCCP)) return false;
+    // No gamma is taken as sRGB's; a stated gamma must be sRGB's exactly (1 / 2.2 in
+    // hundred-thousandths, as gAMA states it).
+    constexpr png_fixed_point kSrgbFileGamma = 45455;
+    png_fixed_point gamma = 0;
+    if (png_get_valid(png, info, PNG_INFO_gAMA) && png_get_gAMA_fixed(png, info, &gamma) &&
+        gamma != kSrgbFileGamma) {
+        return false;
+    }
+    return true;
+}
+
+bool readRows(png_structp png, png_infop info, Bytes* out, std::int32_t width,
+              std::int32_t height) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_bgr(png);
+    png_set_strip_alpha(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != 3 * static_cast<std::size_t>(width)) return false;
+    // Like the simplified interface, the chunks after the last row are not read.
+    for (std::int32_t y = 0; y < height; ++y) png_read_row(png, pictureRow(*out, y), nullptr);
+    return true;
+}
+
+enum class Outcome { Decoded, Refused, NotHandled };
+
+Outcome decodeStoredRows(const Bytes& bytes, const CodecLimits& limits, Bytes& out) {
+    RowReader reader;
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopOnError, ignoreWarning);
+    if (!reader.png) return Outcome::NotHandled;
+    reader.info = png_create_info_struct(reader.png);
+    if (!reader.info) return Outcome::NotHandled;
+    MemoryInput input{bytes.data(), bytes.size(), 0};
+    png_set_read_fn(reader.png, &input, readFromMemory);
+    if (!readHeader(reader.png, reader.info)) return Outcome::Refused;
+    if (!storedAsDelivered(reader.png, reader.info)) return Outcome::NotHandled;
+    const png_uint_32 width = png_get_image_width(reader.png, reader.info),
+                      height = png_get_image_height(reader.png, reader.info);
+    if (!withinLimits(limits, width, height) ||
+        !reachableFrom(static_cast<std::int64_t>(bytes.size()), deflatedBytes(bytes, height),
+                       best_ratio::kDeflate)) {
+        return Outcome::Refused;
+    }
+    out = makePictureBytes(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    if (!readRows(reader.png, reader.info, &out, static_cast<std::int32_t>(width),
+                  static_cast<std::int32_t>(height))) {
+        return Outcome::Refused;
+    }
+    return Outcome::Decoded;
+}
+
+// Every form, through the simplified interface.
+std::optional<Bytes> decodeAnyForm(const Bytes& bytes, const CodecLimits& limits) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -60,6 +159,21 @@ std::optional<Bytes> decodePng(const Bytes& bytes, const CodecLimits& limits) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::optional<Bytes> decodePng(const Bytes& bytes, const CodecLimits& limits) {
+    Bytes out;
+    switch (decodeStoredRows(bytes, limits, out)) {
+        case Outcome::Decoded:
+            return out;
+        case Outcome::Refused:
+            return std::nullopt;
+        case Outcome::NotHandled:
+            break;
+    }
+    return decodeAnyForm(bytes, limits);
 }
 
 Bytes encodePng(const Bytes& picture) {

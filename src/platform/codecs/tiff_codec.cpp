@@ -1,6 +1,7 @@
-// TIFF through libtiff on in-memory streams. Reading goes through libtiff's RGBA interface, which
-// handles every photometric form, depth and compression it supports; alpha is dropped. Writing
-// is 8-bit RGB with LZW compression.
+// TIFF through libtiff on in-memory streams. The usual picture, 8-bit RGB in strips stored top
+// row first, is read strip by strip straight into the picture's rows; every other form goes
+// through libtiff's RGBA interface, which handles every photometric form, depth and compression
+// it supports; alpha is dropped. Writing is 8-bit RGB with LZW compression.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -121,6 +122,59 @@ bool reachableFromData(TIFF* tif, std::int64_t fileBytes, std::uint32_t width,
     }
 }
 
+// Whether the RGBA interface would pass the stored samples on as they are: 8-bit RGB, three
+// samples interleaved, in strips, top row first, with no colour conversion on the way.
+bool storedAsDelivered(TIFF* tif) {
+    if (TIFFIsTiled(tif)) return false;
+    std::uint16_t bits = 0, samples = 0, planar = 0, photometric = 0, orientation = 0,
+                  compression = 0;
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    return photometric == PHOTOMETRIC_RGB && bits == 8 && samples == 3 &&
+           planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT &&
+           compression != COMPRESSION_OJPEG;
+}
+
+void swapRedAndBlue(const std::uint8_t* __restrict rgb, std::uint8_t* __restrict bgr,
+                    std::uint32_t width) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+        bgr[3 * x] = rgb[3 * x + 2];
+        bgr[3 * x + 1] = rgb[3 * x + 1];
+        bgr[3 * x + 2] = rgb[3 * x];
+    }
+}
+
+// Reads the strips in the pieces the RGBA interface reads them (a strip's rows, the last one cut
+// at the picture's end), so that a strip it would refuse is refused here too.
+std::optional<Bytes> readStoredStrips(TIFF* tif, std::uint32_t width, std::uint32_t height) {
+    std::uint32_t rowsPerStrip = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    const tmsize_t scanline = TIFFScanlineSize(tif);
+    if (rowsPerStrip == 0 || scanline != 3 * static_cast<tmsize_t>(width)) return std::nullopt;
+    const std::uint32_t bandRows = std::min(rowsPerStrip, height);
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(bandRows) *
+                                   static_cast<std::size_t>(scanline));
+    Bytes out =
+        makePictureBytes(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    for (std::uint32_t row = 0; row < height;) {
+        const std::uint32_t rows = std::min(rowsPerStrip - row % rowsPerStrip, height - row);
+        const tmsize_t size = static_cast<tmsize_t>(rows) * scanline;
+        if (TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, row, 0), band.data(), size) < 0) {
+            return std::nullopt;
+        }
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            swapRedAndBlue(band.data() + static_cast<std::size_t>(r) * scanline,
+                           pictureRow(out, static_cast<std::int32_t>(row + r)), width);
+        }
+        row += rows;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<Bytes> decodeTiff(const Bytes& bytes, const CodecLimits& limits) {
@@ -133,6 +187,7 @@ std::optional<Bytes> decodeTiff(const Bytes& bytes, const CodecLimits& limits) {
     if (!withinLimits(limits, width, height) ||
         !reachableFromData(tif.get(), static_cast<std::int64_t>(bytes.size()), width, height))
         return std::nullopt;
+    if (storedAsDelivered(tif.get())) return readStoredStrips(tif.get(), width, height);
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tif.get(), message)) return std::nullopt;
     std::vector<std::uint32_t> raster(std::size_t{width} * height);

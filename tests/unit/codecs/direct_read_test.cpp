@@ -5,7 +5,11 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -128,6 +132,110 @@ TEST(DirectRead, PngOfEveryFormMatchesTheSimplifiedInterface) {
     // The cases above do what they say: a gamma of 1.0 changes the bytes, damage is refused.
     EXPECT_NE(simplifiedRead(cases[5].file), simplifiedRead(rgb));
     EXPECT_FALSE(simplifiedRead(crcBroken));
+}
+
+// --- TIFF ---
+
+struct TiffForm {
+    std::uint16_t samples = 3, orientation = ORIENTATION_TOPLEFT, compression = COMPRESSION_LZW;
+    std::uint32_t rowsPerStrip = 5;
+};
+
+std::string tiffPath() {
+    return ::testing::TempDir() + "direct_read_test.tif";
+}
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+Bytes writeTiff(const TiffForm& form, unsigned seed) {
+    TIFF* tif = TIFFOpen(tiffPath().c_str(), "w");
+    EXPECT_TRUE(tif);
+    if (!tif) return {};
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t{kWidth});
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t{kHeight});
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, form.samples);
+    if (form.samples == 4) {
+        const std::uint16_t alpha[] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, alpha);
+    }
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, form.orientation);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, form.compression);
+    if (form.compression == COMPRESSION_LZW) TIFFSetField(tif, TIFFTAG_PREDICTOR, 2);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, form.rowsPerStrip);
+    const Bytes samples = noise(static_cast<std::size_t>(kWidth * kHeight * form.samples), seed);
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+        EXPECT_EQ(
+            TIFFWriteScanline(
+                tif, const_cast<std::uint8_t*>(samples.data() + y * kWidth * form.samples), y, 0),
+            1);
+    }
+    TIFFClose(tif);
+    return readFile(tiffPath());
+}
+
+int quiet(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
+std::optional<Bytes> rgbaInterfaceRead(const Bytes& file) {
+    {
+        std::ofstream out(tiffPath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.data()),
+                  static_cast<std::streamsize>(file.size()));
+    }
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
+    TIFF* tif = TIFFOpenExt(tiffPath().c_str(), "r", options);
+    TIFFOpenOptionsFree(options);
+    if (!tif) return std::nullopt;
+    std::vector<std::uint32_t> raster(kWidth * kHeight);
+    const bool read =
+        TIFFReadRGBAImageOriented(tif, kWidth, kHeight, raster.data(), ORIENTATION_BOTLEFT, 1);
+    TIFFClose(tif);
+    std::remove(tiffPath().c_str());
+    if (!read) return std::nullopt;
+    // Raster rows bottom first, as little-endian R, G, B, A bytes.
+    Bytes topDown;
+    for (int y = kHeight - 1; y >= 0; --y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t v = raster[static_cast<std::size_t>(y * kWidth + x)];
+            topDown.insert(topDown.end(), {static_cast<std::uint8_t>(TIFFGetR(v)),
+                                           static_cast<std::uint8_t>(TIFFGetG(v)),
+                                           static_cast<std::uint8_t>(TIFFGetB(v))});
+        }
+    }
+    return toPicture(topDown, 3, 2, 0);
+}
+
+TEST(DirectRead, TiffOfEveryFormMatchesTheRgbaInterface) {
+    const Bytes lzw = writeTiff({}, 5);
+    // Codes past the end of the LZW table in the middle of the strips; the directory, written
+    // after them, stays whole.
+    Bytes damaged = lzw;
+    std::fill(damaged.begin() + static_cast<long>(damaged.size() / 3),
+              damaged.begin() + static_cast<long>(damaged.size() / 2), 0xFF);
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"RGB, LZW, strips of 5 rows", lzw},
+        {"RGB, one strip", writeTiff({3, ORIENTATION_TOPLEFT, COMPRESSION_NONE, 1000}, 6)},
+        {"RGB, bottom row first", writeTiff({3, ORIENTATION_BOTLEFT, COMPRESSION_NONE, 7}, 7)},
+        {"RGBA, unassociated alpha", writeTiff({4, ORIENTATION_TOPLEFT, COMPRESSION_LZW, 5}, 8)},
+        {"damaged strips", damaged},
+    };
+    for (const auto& c : cases) {
+        const auto expected = rgbaInterfaceRead(c.file);
+        EXPECT_EQ(decodeTiff(c.file, CodecLimits{}), expected) << c.name;
+    }
+    EXPECT_FALSE(rgbaInterfaceRead(cases[4].file));
 }
 
 }  // namespace

@@ -70,6 +70,14 @@ constexpr int kChunk = 512;
 #endif
 #define SPOTWISE_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline
 
+// A weight the compiler cannot see: left as a constant, GCC turns each 16-bit product into five
+// shifts, adds and subtracts, several times the cost of the one multiply.
+SPOTWISE_WIDE __m512i opaqueWeight(short w) {
+    __m512i v = _mm512_set1_epi16(w);
+    asm("" : "+v"(v));
+    return v;
+}
+
 // Both weightings in 16-bit lanes, 32 pixels per vector. `weigh` gives each pixel's grey and
 // whether its integer sum is a whole multiple (then the double sum decides, as above).
 struct WideGreys {
@@ -84,16 +92,15 @@ struct WideGreys {
 // n - 1000 q, taken modulo 2^16, is 0..999 for the right quotient, 1000..1999 for one too low
 // and 64536..65535 for one too high.
 SPOTWISE_WIDE WideGreys luminance32(__m512i b, __m512i g, __m512i r) {
-    const __m512i n =
-        _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(b, _mm512_set1_epi16(299)),
-                                          _mm512_mullo_epi16(g, _mm512_set1_epi16(587))),
-                         _mm512_mullo_epi16(r, _mm512_set1_epi16(114)));
+    const __m512i n = _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(b, opaqueWeight(299)),
+                                                        _mm512_mullo_epi16(g, opaqueWeight(587))),
+                                       _mm512_mullo_epi16(r, opaqueWeight(114)));
     const __m512i estimate = _mm512_add_epi16(
         _mm512_add_epi16(_mm512_mulhi_epu16(_mm512_slli_epi16(b, 8), _mm512_set1_epi16(19595)),
                          _mm512_mulhi_epu16(_mm512_slli_epi16(g, 8), _mm512_set1_epi16(-27066))),
         _mm512_mulhi_epu16(_mm512_slli_epi16(r, 8), _mm512_set1_epi16(7471)));
     __m512i q = _mm512_srli_epi16(estimate, 8);
-    const __m512i thousand = _mm512_set1_epi16(1000);
+    const __m512i thousand = opaqueWeight(1000);
     const __m512i rest = _mm512_sub_epi16(n, _mm512_mullo_epi16(q, thousand));
     const __mmask32 tooHigh = _mm512_cmpge_epu16_mask(rest, _mm512_set1_epi16(-32768));
     const __mmask32 tooLow = _mm512_cmpge_epu16_mask(rest, thousand) & ~tooHigh;
@@ -106,12 +113,11 @@ SPOTWISE_WIDE WideGreys luminance32(__m512i b, __m512i g, __m512i r) {
 // Brightness: n = 11 b + 59 g + 30 r is at most 25500 and fits; n / 100 is the high half of
 // n * 41944 shifted by 6, exact below 43690.
 SPOTWISE_WIDE WideGreys brightness32(__m512i b, __m512i g, __m512i r) {
-    const __m512i n =
-        _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(b, _mm512_set1_epi16(11)),
-                                          _mm512_mullo_epi16(g, _mm512_set1_epi16(59))),
-                         _mm512_mullo_epi16(r, _mm512_set1_epi16(30)));
+    const __m512i n = _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(b, opaqueWeight(11)),
+                                                        _mm512_mullo_epi16(g, opaqueWeight(59))),
+                                       _mm512_mullo_epi16(r, opaqueWeight(30)));
     const __m512i q = _mm512_srli_epi16(_mm512_mulhi_epu16(n, _mm512_set1_epi16(-23592)), 6);
-    return {q, _mm512_cmpeq_epi16_mask(n, _mm512_mullo_epi16(q, _mm512_set1_epi16(100)))};
+    return {q, _mm512_cmpeq_epi16_mask(n, _mm512_mullo_epi16(q, opaqueWeight(100)))};
 }
 
 // 64 pixels at a time: the blue, green and red bytes gathered from 192 bytes by byte permutes,

@@ -33,20 +33,6 @@ void applyTable(Bytes& bytes, const PixelRows& rows, const ByteTable& table) {
     for (int y = 0; y < rows.height; ++y) lookUpRow(rows.row(bytes, y), 3 * rows.width, table);
 }
 
-// Row loops of their own, so that they are compiled for the wider vector units too: at the
-// baseline a byte loop of a row costs about as much as the grey weighting itself.
-SPOTWISE_VECTOR_CLONES
-void cutGreyRow(std::uint8_t* __restrict grey, int width, int cut) {
-    for (int x = 0; x < width; ++x) grey[x] = grey[x] < cut ? 0 : 255;
-}
-
-SPOTWISE_VECTOR_CLONES
-std::uint32_t sumGreyRow(const std::uint8_t* __restrict grey, int width) {
-    std::uint32_t sum = 0;
-    for (int x = 0; x < width; ++x) sum += grey[x];
-    return sum;
-}
-
 }  // namespace
 
 void BitmapImage::blendColour(int colour, std::optional<float> alpha) {
@@ -93,12 +79,7 @@ void BitmapImage::tintLuminance(int channel) {
 void BitmapImage::greyscale() {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, rowStride_, pixelWidth_, pixelHeight_);
     if (!rows) return;
-    std::vector<std::uint8_t> grey(static_cast<std::size_t>(rows->width));
-    for (int y = 0; y < rows->height; ++y) {
-        std::uint8_t* p = rows->row(bmpBytes_, y);
-        luminanceRow(p, grey.data(), rows->width);
-        spreadGreyRow(grey.data(), p, rows->width);
-    }
+    for (int y = 0; y < rows->height; ++y) greyPixelRow(rows->row(bmpBytes_, y), rows->width);
 }
 
 void BitmapImage::threshold(int level) {
@@ -106,13 +87,7 @@ void BitmapImage::threshold(int level) {
     if (!rows) return;
     // Every luminance is 0..255, so a level outside 1..255 makes the whole picture one colour.
     const int cut = std::clamp(level, 0, 256);
-    std::vector<std::uint8_t> grey(static_cast<std::size_t>(rows->width));
-    for (int y = 0; y < rows->height; ++y) {
-        std::uint8_t* p = rows->row(bmpBytes_, y);
-        luminanceRow(p, grey.data(), rows->width);
-        cutGreyRow(grey.data(), rows->width, cut);
-        spreadGreyRow(grey.data(), p, rows->width);
-    }
+    for (int y = 0; y < rows->height; ++y) greyPixelRow(rows->row(bmpBytes_, y), rows->width, cut);
 }
 
 void BitmapImage::blackenNonWhite() {
@@ -123,24 +98,14 @@ void BitmapImage::blackenNonWhite() {
     });
 }
 
-// Greys are summed a chunk at a time, so the 32-bit row sums never overflow.
-constexpr int kSumChunk = 1 << 16;
-
 float BitmapImage::averageBrightness() const {
     const auto rows = checkedRows(bmpBytes_, pixelOffset_, paddedRowBytes(pixelWidth_), pixelWidth_,
                                   pixelHeight_);
     if (!rows) return 0.0f;
     // A 64-bit sum: a 32-bit one overflows on a white picture of about 8.4 million pixels.
-    std::int64_t sum = 0;
-    std::vector<std::uint8_t> grey(static_cast<std::size_t>(std::min(rows->width, kSumChunk)));
-    for (int y = 0; y < rows->height; ++y) {
-        const std::uint8_t* p = rows->row(bmpBytes_, y);
-        for (int x = 0; x < rows->width; x += kSumChunk) {
-            const int n = std::min(kSumChunk, rows->width - x);
-            brightnessRow(p + 3 * x, grey.data(), n);
-            sum += sumGreyRow(grey.data(), n);
-        }
-    }
+    std::uint64_t sum = 0;
+    for (int y = 0; y < rows->height; ++y)
+        sum += brightnessRowSum(rows->row(bmpBytes_, y), rows->width);
     return static_cast<float>(static_cast<double>(sum) /
                               (static_cast<double>(rows->width) * rows->height));
 }

@@ -1,6 +1,7 @@
 #include "image/grey_rows.h"
 
 #include <cstring>
+#include <optional>
 
 #include "image/byte_tables.h"
 #include "image/grey_tables.h"
@@ -121,10 +122,11 @@ SPOTWISE_WIDE WideGreys brightness32(__m512i b, __m512i g, __m512i r) {
 }
 
 // 64 pixels at a time: the blue, green and red bytes gathered from 192 bytes by byte permutes,
-// widened to 16 bits, weighed, and the rare whole values settled in double as above.
-template <typename Weigh>
-SPOTWISE_WIDE int wideGreys(const std::uint8_t* p, std::uint8_t* grey, int width, Weigh weigh,
-                            const GreyTables& tables) {
+// widened to 16 bits and weighed. `use` gets each block's 64 greys as one vector, with the bits
+// of the pixels whose whole values the double sum must settle (`settle` below), after the
+// block's bytes have all been read, so it may write over them.
+template <typename Weigh, typename Use>
+SPOTWISE_WIDE int wideGreys(const std::uint8_t* p, int width, Weigh weigh, Use use) {
     alignas(64) std::uint8_t low[3][64], high[3][64];
     __mmask64 fromThird[3];
     for (int c = 0; c < 3; ++c) {
@@ -155,40 +157,135 @@ SPOTWISE_WIDE int wideGreys(const std::uint8_t* p, std::uint8_t* grey, int width
         }
         const WideGreys first = weigh(lowHalf[0], lowHalf[1], lowHalf[2]);
         const WideGreys second = weigh(highHalf[0], highHalf[1], highHalf[2]);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(grey + x), _mm512_cvtepi16_epi8(first.q));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(grey + x + 32),
-                            _mm512_cvtepi16_epi8(second.q));
-        std::uint64_t whole = static_cast<std::uint64_t>(first.whole) |
-                              static_cast<std::uint64_t>(second.whole) << 32;
-        while (whole) {
-            const int k = __builtin_ctzll(whole);
-            whole &= whole - 1;
-            grey[x + k] = static_cast<std::uint8_t>(tables(block + 3 * k));
-        }
+        const __m512i greys =
+            _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(first.q)),
+                               _mm512_cvtepi16_epi8(second.q), 1);
+        use(x, greys,
+            static_cast<std::uint64_t>(first.whole) | static_cast<std::uint64_t>(second.whole)
+                                                          << 32);
     }
     return x;
+}
+
+// Replaces the greys of the marked pixels of a block by the double sum's.
+inline void settle(std::uint8_t* grey, std::uint64_t whole, const std::uint8_t* block,
+                   const GreyTables& tables) {
+    while (whole) {
+        const int k = __builtin_ctzll(whole);
+        whole &= whole - 1;
+        grey[k] = static_cast<std::uint8_t>(tables(block + 3 * k));
+    }
+}
+
+#define SPOTWISE_WIDE_LAMBDA __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline))
+
+// The weightings as `wideGreys` takes them, inlined into it.
+#define SPOTWISE_WEIGH_LUMINANCE \
+    [](__m512i b, __m512i g, __m512i r) SPOTWISE_WIDE_LAMBDA { return luminance32(b, g, r); }
+#define SPOTWISE_WEIGH_BRIGHTNESS \
+    [](__m512i b, __m512i g, __m512i r) SPOTWISE_WIDE_LAMBDA { return brightness32(b, g, r); }
+
+// Byte k of the j-th 64 bytes of 64 pixels takes grey (64 j + k) / 3.
+struct SpreadOrder {
+    __m512i part[3];
+};
+
+SPOTWISE_WIDE SpreadOrder spreadOrder() {
+    alignas(64) std::uint8_t order[3][64];
+    for (int j = 0; j < 3; ++j) {
+        for (int k = 0; k < 64; ++k) order[j][k] = static_cast<std::uint8_t>((64 * j + k) / 3);
+    }
+    return {
+        {_mm512_load_si512(order[0]), _mm512_load_si512(order[1]), _mm512_load_si512(order[2])}};
+}
+
+SPOTWISE_WIDE void spread64(const SpreadOrder& order, __m512i greys, std::uint8_t* pixels) {
+    _mm512_storeu_si512(pixels, _mm512_permutexvar_epi8(order.part[0], greys));
+    _mm512_storeu_si512(pixels + 64, _mm512_permutexvar_epi8(order.part[1], greys));
+    _mm512_storeu_si512(pixels + 128, _mm512_permutexvar_epi8(order.part[2], greys));
 }
 
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int luminanceWide(const std::uint8_t* p,
                                                                          std::uint8_t* grey,
                                                                          int width) {
-    return wideGreys(
-        p, grey, width,
-        [](__m512i b, __m512i g, __m512i r) __attribute__((
-            target("avx512f,avx512bw,avx512vbmi"), always_inline)) { return luminance32(b, g, r); },
-        luminanceTables());
+    return wideGreys(p, width, SPOTWISE_WEIGH_LUMINANCE,
+                     [p, grey](int x, __m512i greys, std::uint64_t whole) SPOTWISE_WIDE_LAMBDA {
+                         _mm512_storeu_si512(grey + x, greys);
+                         settle(grey + x, whole, p + 3 * x, luminanceTables());
+                     });
 }
 
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int brightnessWide(const std::uint8_t* p,
                                                                           std::uint8_t* grey,
                                                                           int width) {
-    return wideGreys(
-        p, grey, width,
-        [](__m512i b, __m512i g, __m512i r)
-            __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) {
-                return brightness32(b, g, r);
-            },
-        brightnessTables());
+    return wideGreys(p, width, SPOTWISE_WEIGH_BRIGHTNESS,
+                     [p, grey](int x, __m512i greys, std::uint64_t whole) SPOTWISE_WIDE_LAMBDA {
+                         _mm512_storeu_si512(grey + x, greys);
+                         settle(grey + x, whole, p + 3 * x, brightnessTables());
+                     });
+}
+
+// The block's greys with the marked ones settled; a rare detour through memory.
+SPOTWISE_WIDE __m512i settled(__m512i greys, std::uint64_t whole, const std::uint8_t* block,
+                              const GreyTables& tables) {
+    if (!whole) return greys;
+    alignas(64) std::uint8_t grey[64];
+    _mm512_store_si512(grey, greys);
+    settle(grey, whole, block, tables);
+    return _mm512_load_si512(grey);
+}
+
+// Luminance written back into the pixels' three bytes in one pass; with `cut`, as 0 below it
+// and 255 from it on.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int greyPixelsWide(std::uint8_t* p,
+                                                                          int width,
+                                                                          std::optional<int> cut) {
+    const SpreadOrder order = spreadOrder();
+    if (!cut) {
+        return wideGreys(
+            p, width, SPOTWISE_WEIGH_LUMINANCE,
+            [p, &order](int x, __m512i greys, std::uint64_t whole) SPOTWISE_WIDE_LAMBDA {
+                std::uint8_t* block = p + 3 * x;
+                spread64(order, settled(greys, whole, block, luminanceTables()), block);
+            });
+    }
+    // Greys are 0..255: a cut of 256 leaves none at or above it.
+    const bool none = *cut > 255;
+    const __m512i level = _mm512_set1_epi8(static_cast<char>(none ? 0 : *cut));
+    return wideGreys(p, width, SPOTWISE_WEIGH_LUMINANCE,
+                     [p, &order, none, level](int x, __m512i greys, std::uint64_t whole)
+                         SPOTWISE_WIDE_LAMBDA {
+                             std::uint8_t* block = p + 3 * x;
+                             const __m512i grey = settled(greys, whole, block, luminanceTables());
+                             const __mmask64 lit = none ? 0 : _mm512_cmpge_epu8_mask(grey, level);
+                             spread64(order, _mm512_movm_epi8(lit), block);
+                         });
+}
+
+// The sum of the brightness of the row's first pixels, 64 at a time; `done` says how many. A
+// whole value that the double sum puts one lower takes one off the sum.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::uint64_t brightnessSumWide(
+    const std::uint8_t* p, int width, int& done) {
+    __m512i sums = _mm512_setzero_si512();
+    std::uint64_t lower = 0;
+    done = wideGreys(
+        p, width, SPOTWISE_WEIGH_BRIGHTNESS,
+        [p, &sums, &lower](int x, __m512i greys, std::uint64_t whole) SPOTWISE_WIDE_LAMBDA {
+            sums = _mm512_add_epi64(sums, _mm512_sad_epu8(greys, _mm512_setzero_si512()));
+            const std::uint8_t* block = p + 3 * x;
+            while (whole) {
+                const int k = __builtin_ctzll(whole);
+                whole &= whole - 1;
+                const std::uint8_t* q = block + 3 * k;
+                const int n = 11 * q[0] + 59 * q[1] + 30 * q[2];
+                lower += static_cast<std::uint64_t>(n / 100 - brightnessTables()(q));
+            }
+        });
+    alignas(64) std::uint64_t lanes[8];
+    _mm512_store_si512(lanes, sums);
+    std::uint64_t sum = 0;
+    for (std::uint64_t lane : lanes) sum += lane;
+    return sum - lower;
 }
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
@@ -264,6 +361,61 @@ void spreadGreyRow(const std::uint8_t* grey, std::uint8_t* pixels, int width) {
     if (hasBytePermutes()) x = spreadGreyWide(grey, pixels, width);
 #endif
     spreadGreyPlain(grey + x, pixels + 3 * x, width - x);
+}
+
+}  // namespace spotwise
+
+namespace spotwise {
+
+namespace {
+
+// Row loops of their own, so that they are compiled for the wider vector units too: at the
+// baseline a byte loop of a row costs about as much as the grey weighting itself.
+SPOTWISE_VECTOR_CLONES
+void cutGreyRow(std::uint8_t* __restrict grey, int width, int cut) {
+    for (int x = 0; x < width; ++x) grey[x] = grey[x] < cut ? 0 : 255;
+}
+
+SPOTWISE_VECTOR_CLONES
+std::uint32_t sumGreyRow(const std::uint8_t* __restrict grey, int width) {
+    std::uint32_t sum = 0;
+    for (int x = 0; x < width; ++x) sum += grey[x];
+    return sum;
+}
+
+// The rows' plain path: greys a chunk at a time through the row functions above.
+template <typename Each>
+void inChunks(int from, int width, Each each) {
+    for (int x = from; x < width; x += kChunk) each(x, width - x < kChunk ? width - x : kChunk);
+}
+
+}  // namespace
+
+void greyPixelRow(std::uint8_t* pixels, int width, std::optional<int> cut) {
+    int x = 0;
+#ifdef SPOTWISE_WIDE_GREYS
+    if (hasBytePermutes()) x = greyPixelsWide(pixels, width, cut);
+#endif
+    std::uint8_t grey[kChunk];
+    inChunks(x, width, [&](int at, int n) {
+        luminanceRow(pixels + 3 * at, grey, n);
+        if (cut) cutGreyRow(grey, n, *cut);
+        spreadGreyRow(grey, pixels + 3 * at, n);
+    });
+}
+
+std::uint64_t brightnessRowSum(const std::uint8_t* pixels, int width) {
+    std::uint64_t sum = 0;
+    int x = 0;
+#ifdef SPOTWISE_WIDE_GREYS
+    if (hasBytePermutes()) sum = brightnessSumWide(pixels, width, x);
+#endif
+    std::uint8_t grey[kChunk];
+    inChunks(x, width, [&](int at, int n) {
+        brightnessRow(pixels + 3 * at, grey, n);
+        sum += sumGreyRow(grey, n);
+    });
+    return sum;
 }
 
 }  // namespace spotwise

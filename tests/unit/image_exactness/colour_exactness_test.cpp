@@ -9,11 +9,12 @@ namespace spotwise::test {
 namespace {
 
 // The row helpers sum integers and fall back to the double formula only for whole values, so
-// every one of the 2^24 colours is checked against the formula itself.
+// every one of the 2^24 colours is checked against the formula itself, in each form the
+// operations use.
 TEST(GreyRowExactness, EveryColourMatchesTheFormula) {
     constexpr int kRow = 4096;
     std::vector<std::uint8_t> pixels(3 * kRow), lum(kRow), bright(kRow);
-    int lumMismatches = 0, brightMismatches = 0;
+    int lumMismatches = 0, brightMismatches = 0, writtenMismatches = 0;
     for (int first = 0; first < (1 << 24); first += kRow) {
         for (int x = 0; x < kRow; ++x) {
             const int c = first + x;
@@ -23,13 +24,27 @@ TEST(GreyRowExactness, EveryColourMatchesTheFormula) {
         }
         luminanceRow(pixels.data(), lum.data(), kRow);
         brightnessRow(pixels.data(), bright.data(), kRow);
+        // The in-place forms: greys written back (plain and cut at 128) and the row's sum.
+        std::vector<std::uint8_t> grey = pixels, cut = pixels;
+        greyPixelRow(grey.data(), kRow);
+        greyPixelRow(cut.data(), kRow, 128);
+        std::uint64_t sum = 0;
         for (int x = 0; x < kRow; ++x) {
-            lumMismatches += lum[x] != lumL(&pixels[3 * x]);
-            brightMismatches += bright[x] != greyG(&pixels[3 * x]);
+            const double l = lumL(&pixels[3 * x]), g = greyG(&pixels[3 * x]);
+            lumMismatches += lum[x] != l;
+            brightMismatches += bright[x] != g;
+            const std::uint8_t lit = l < 128 ? 0 : 255;
+            for (int c = 0; c < 3; ++c) {
+                writtenMismatches += grey[3 * x + c] != l;
+                writtenMismatches += cut[3 * x + c] != lit;
+            }
+            sum += static_cast<std::uint64_t>(g);
         }
+        EXPECT_EQ(brightnessRowSum(pixels.data(), kRow), sum) << "colours from " << first;
     }
     EXPECT_EQ(lumMismatches, 0);
     EXPECT_EQ(brightMismatches, 0);
+    EXPECT_EQ(writtenMismatches, 0);
 }
 
 using PixelMap = std::function<void(std::uint8_t* p)>;

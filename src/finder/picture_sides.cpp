@@ -134,6 +134,17 @@ bool settleSide(const ScreenGrey& s, const FineMapping& m, int offset, PairBox& 
             any = true;
         }
     }
+    // A smooth picture (blurred, or drawn from a small photograph) may have no line with detail
+    // in reach: the first of three content lines in a row then, which inside the matching area
+    // are the picture's own.
+    auto content = [&](std::int32_t at) { return judgeLine(s, m, offset, span, at) != Line::none; };
+    for (std::int32_t k = 0; k < depth && !any; ++k) {
+        const std::int32_t at = rough + inward * k;
+        if (content(at) && content(at + inward) && content(at + 2 * inward)) {
+            sideOf(b, side) = at;
+            any = true;
+        }
+    }
     if (!any) return false;
     // Outward over further content lines. A few spoilt lines (a difference along the side) are
     // jumped when two lines with detail lie beyond them.

@@ -60,28 +60,31 @@ class ScreenGrey {
         return a >= lo - tolerance && a <= hi + tolerance;
     }
 
-    // Whether the 3 x 3 neighbourhood of (x, y) repeats almost exactly a few pixels to the side
-    // or below: tiled backgrounds and stripes do, a photograph does not.
+    // Whether the 5 x 5 neighbourhood of (x, y) repeats almost exactly a few pixels to the side
+    // or below: tiled backgrounds, stripes and rows of icons are drawn and repeat to within a
+    // level or so; a compressed photograph's texture does not, even where it is faint (a 3 x 3
+    // neighbourhood found itself again somewhere within reach on most of a smooth picture).
     bool repeatsNearby(std::int32_t x, std::int32_t y) const {
-        if (!inside(x - 1, y - 1)) return false;
+        if (!inside(x - kHalf, y - kHalf) || !inside(x + kHalf, y + kHalf)) return false;
         // The neighbourhood is read once, and each shift compares the middle first: on most
         // shifts of a photograph (and on noise) that one difference already settles it.
-        int here[9] = {};
-        for (int n = 0; n < 9; ++n)
-            if (inside(x + n % 3 - 1, y + n / 3 - 1)) here[n] = at(x + n % 3 - 1, y + n / 3 - 1);
+        constexpr int kSide = 2 * kHalf + 1, kCount = kSide * kSide, kMiddle = kCount / 2;
+        constexpr int kBound = kCount;  // a level per pixel on average
+        int here[kCount] = {};
+        for (int n = 0; n < kCount; ++n) here[n] = at(x + n % kSide - kHalf, y + n / kSide - kHalf);
         for (std::int32_t k = 2; k <= kRepeatReach; ++k) {
             const std::int32_t shifts[2][2] = {{k, 0}, {0, k}};
             for (const auto& sh : shifts) {
                 const std::int32_t sx = x + sh[0], sy = y + sh[1];
-                if (!inside(sx + 1, sy + 1)) continue;
-                int d = here[4] - at(sx, sy);
+                if (!inside(sx + kHalf, sy + kHalf)) continue;
+                int d = here[kMiddle] - at(sx, sy);
                 int sum = d < 0 ? -d : d;
-                for (int n = 0; n < 9 && sum <= 18; ++n) {
-                    if (n == 4) continue;
-                    d = here[n] - at(sx + n % 3 - 1, sy + n / 3 - 1);
+                for (int n = 0; n < kCount && sum <= kBound; ++n) {
+                    if (n == kMiddle) continue;
+                    d = here[n] - at(sx + n % kSide - kHalf, sy + n / kSide - kHalf);
                     sum += d < 0 ? -d : d;
                 }
-                if (sum <= 18) return true;
+                if (sum <= kBound) return true;
             }
         }
         return false;
@@ -89,6 +92,7 @@ class ScreenGrey {
 
   private:
     static constexpr std::int32_t kRepeatReach = 64;
+    static constexpr std::int32_t kHalf = 2;
     BgrView v_;
 };
 

@@ -20,20 +20,37 @@ namespace spotwise {
 
 namespace {
 
-// Every monitor as the game shows it, the virtual desktop's top-left pixel first: the game may
-// lie on any of them. The blink's overlay, when it covers picture 1 at this moment, is taken away
-// for the snapshot and put back.
-Bytes snapshotOfGame(App& app, const ScreenRect& desktop) {
-    Windowing& win = app.win();
-    const bool overlayShown =
-        win.isWindowCreated(WindowId::Overlay) && win.isVisible(kOverlayWindow);
-    if (overlayShown) win.setVisible(kOverlayWindow, false);
-    Bytes snapshot = app.platform.screen.captureScreenRect(desktop);
-    if (overlayShown) {
-        win.setVisible(kOverlayWindow, true);
-        win.setTopmost(WindowId::Overlay, true);
+// While the blink's overlay covers picture 1 it is taken away for the snapshots and put back, so
+// that they show the game.
+class OverlayAside {
+  public:
+    explicit OverlayAside(Windowing& win)
+        : win_(win),
+          shown_(win.isWindowCreated(WindowId::Overlay) && win.isVisible(kOverlayWindow)) {
+        if (shown_) win_.setVisible(kOverlayWindow, false);
     }
-    return snapshot;
+    ~OverlayAside() {
+        if (!shown_) return;
+        win_.setVisible(kOverlayWindow, true);
+        win_.setTopmost(WindowId::Overlay, true);
+    }
+    OverlayAside(const OverlayAside&) = delete;
+    OverlayAside& operator=(const OverlayAside&) = delete;
+
+  private:
+    Windowing& win_;
+    bool shown_;
+};
+
+// A snapshot of part of the screen and where its top-left pixel lies on the virtual desktop.
+struct Snapshot {
+    Bytes bytes;
+    ScreenRect area;
+};
+
+bool holds(const ScreenRect& outer, const ScreenRect& inner) {
+    return inner.left < inner.right && inner.top < inner.bottom && inner.left >= outer.left &&
+           inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
 
 ScreenRect screenRect(const FoundBox& b) {
@@ -77,20 +94,33 @@ void runFindCommand(App& app) {
         if (!revealNextDifference(app)) removeMarks(app);
         return;
     }
-    // Screen pixels are virtual-desktop pixels; the snapshot's own start at its top-left corner.
+    // Screen pixels are virtual-desktop pixels; a snapshot's own start at its top-left corner.
+    // When the boxes hold the pictures, only the area around both is read: a whole desktop is
+    // megabytes of fresh memory to fill on every press.
     const ScreenRect desktop = app.platform.screen.virtualDesktop();
-    const auto onSnapshot = [&](const ScreenRect& r) {
-        return moved(r, -desktop.left, -desktop.top);
-    };
-    const Bytes snapshot = snapshotOfGame(app, desktop);
-    const BgrView screen = viewOfBmpPixels(snapshot.data(), snapshot.size());
-
     const PicturesInBoxes boxed = picturesInBoxes(app);
     PicturePlaces places{boxed.first, boxed.second, false};
-    if (const std::optional<bool> mirrored =
-            picturesLookAlike(snapshot, onSnapshot(places.first), onSnapshot(places.second))) {
-        places.mirrored = *mirrored;
-    } else {
+    Snapshot snapshot;
+    bool inBoxes = false;
+    {
+        const OverlayAside aside(app.win());
+        const ScreenRect both = enclosingRect(places.first, places.second);
+        if (holds(desktop, places.first) && holds(desktop, places.second)) {
+            snapshot = {app.platform.screen.captureScreenRect(both), both};
+            const std::optional<bool> mirrored =
+                picturesLookAlike(snapshot.bytes, moved(places.first, -both.left, -both.top),
+                                  moved(places.second, -both.left, -both.top));
+            inBoxes = mirrored.has_value();
+            places.mirrored = mirrored.value_or(false);
+        }
+        if (!inBoxes) snapshot = {app.platform.screen.captureScreenRect(desktop), desktop};
+    }
+    const auto onSnapshot = [&](const ScreenRect& r) {
+        return moved(r, -snapshot.area.left, -snapshot.area.top);
+    };
+    const BgrView screen = viewOfBmpPixels(snapshot.bytes.data(), snapshot.bytes.size());
+
+    if (!inBoxes) {
         const std::optional<PicturePair> pair = locatePicturePair(screen);
         if (!pair) {
             showStatusMessage(app, app.texts(app.words().noPicturePair));

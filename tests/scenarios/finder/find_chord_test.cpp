@@ -113,7 +113,16 @@ TEST_F(FindChord, BoxesThatDescribeThePicturesAreUsedAsTheyAre) {
     ASSERT_TRUE(press(kF3));
     EXPECT_EQ(box(main_window::x1Box), p.picture1.left + 1);
     EXPECT_EQ(box(main_window::widthBox), p.picture1.width - 1);
-    EXPECT_FALSE(fake.marks().empty());
+    // Marked in screen pixels, over the game's own differences.
+    const std::vector<Mark>& marks = fake.marks();
+    ASSERT_FALSE(marks.empty());
+    for (std::size_t i = 0; i < marks.size() / 2; ++i)
+        EXPECT_TRUE(std::any_of(p.differences.begin(), p.differences.end(), [&](const auto& d) {
+            const ScreenRect planted{p.picture1.left + d.box.left, p.picture1.top + d.box.top,
+                                     p.picture1.left + d.box.right(),
+                                     p.picture1.top + d.box.bottom()};
+            return overlaps(marks[i].box, planted);
+        })) << i;
 }
 
 TEST_F(FindChord, PicturesOnASecondMonitorAreLocatedAndMarkedThere) {

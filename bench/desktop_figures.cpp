@@ -7,8 +7,11 @@
 // bench/perf_report.py. Nothing here is a test: it reports.
 //
 // Usage: desktop_figures --program SPOTWISE --game TEST_GAME [--runs N] [--compare-seconds S]
+//                        [--only startup|find|memory] [--memory-map]
 //        desktop_figures --program SPOTWISE --game TEST_GAME --soak-minutes M
-// The second form runs comparison for M minutes and prints the soak's JSON instead.
+// The second form runs comparison for M minutes and prints the soak's JSON instead. --only
+// measures one group of figures (for comparing two programs in alternation); --memory-map
+// prints the program's largest mappings at the end of comparison to the standard error.
 #include <X11/keysym.h>
 #include <unistd.h>
 
@@ -40,6 +43,8 @@ struct Options {
     int runs = 5;
     int compareSeconds = 60;
     int soakMinutes = 0;
+    std::string only;
+    bool memoryMap = false;
 };
 
 // Milliseconds of CPU time (user and system) that the process has used, in the kernel's clock
@@ -65,6 +70,39 @@ long statusKb(pid_t pid, const std::string& field) {
         if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
     }
     return 0;
+}
+
+// The process's resident memory by file mapped (all of a library's mappings together) and the
+// anonymous mappings one by one, largest first: where the peak of comparison lies.
+void printMemoryMap(pid_t pid) {
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::map<std::string, long> byName;
+    std::string current;
+    long total = 0, anonymous = 0;
+    int anonymousCount = 0;
+    for (std::string line; std::getline(smaps, line);) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos || line.find(' ') < colon) {
+            // A mapping's first line: range, permissions, offset, device, inode, then its name.
+            std::istringstream words(line);
+            std::string part, name;
+            for (int i = 0; i < 5; ++i) words >> part;
+            std::getline(words >> std::ws, name);
+            current = name.empty() ? "[anonymous " + std::to_string(++anonymousCount) + "]" : name;
+        } else if (line.rfind("Rss:", 0) == 0) {
+            const long kb = std::atol(line.c_str() + 4);
+            byName[current] += kb;
+            total += kb;
+        } else if (line.rfind("Anonymous:", 0) == 0) {
+            anonymous += std::atol(line.c_str() + 10);
+        }
+    }
+    std::vector<std::pair<std::string, long>> sorted(byName.begin(), byName.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::fprintf(stderr, "resident %ld kB, of it anonymous %ld kB; largest:\n", total, anonymous);
+    for (std::size_t i = 0; i < sorted.size() && sorted[i].second >= 100; ++i)
+        std::fprintf(stderr, "%8ld kB %s\n", sorted[i].second, sorted[i].first.c_str());
 }
 
 double median(std::vector<double> v) {
@@ -323,11 +361,16 @@ void findChord(const Options& o, std::vector<Figure>& figures) {
 
 // Memory while comparing two 800 x 600 pictures: kilobytes 5 s after the start and then every
 // `step` seconds.
-std::vector<long> comparing(Session& session, int seconds, int step, long& peakKb) {
+std::vector<long> comparing(Session& session, int seconds, int step, long& peakKb,
+                            bool memoryMap = false) {
     session.writeSettings(0, 0, 820, 0, 800, 600);
     std::vector<long> samples;
     if (!session.startProgram()) return samples;
     pause(500);
+    if (memoryMap)
+        std::fprintf(stderr, "before comparison: VmHWM %ld kB, VmRSS %ld kB\n",
+                     statusKb(session.programId(), "VmHWM"),
+                     statusKb(session.programId(), "VmRSS"));
     session.startComparison();
     pause(5000);
     samples.push_back(statusKb(session.programId(), "VmRSS"));
@@ -336,6 +379,7 @@ std::vector<long> comparing(Session& session, int seconds, int step, long& peakK
         samples.push_back(statusKb(session.programId(), "VmRSS"));
     }
     peakKb = statusKb(session.programId(), "VmHWM");
+    if (memoryMap) printMemoryMap(session.programId());
     session.stopProgram();
     return samples;
 }
@@ -352,15 +396,18 @@ std::string megabytes(long kb) {
 
 int figuresRun(const Options& o) {
     std::vector<Figure> figures;
-    startUps(o, false, figures);
-    startUps(o, true, figures);
-    findChord(o, figures);
-    {
+    if (o.only.empty() || o.only == "startup") {
+        startUps(o, false, figures);
+        startUps(o, true, figures);
+    }
+    if (o.only.empty() || o.only == "find") findChord(o, figures);
+    if (o.only.empty() || o.only == "memory") {
         Session session(o, false);
         long peak = 0;
         const int step = std::max(1, o.compareSeconds / 6);
-        const auto samples = session.start() ? comparing(session, o.compareSeconds, step, peak)
-                                             : std::vector<long>{};
+        const auto samples = session.start()
+                                 ? comparing(session, o.compareSeconds, step, peak, o.memoryMap)
+                                 : std::vector<long>{};
         const std::string span = std::to_string(o.compareSeconds) + " s of comparison";
         figures.push_back({"peak memory (VmHWM) comparing two 800 x 600 pictures",
                            peak ? megabytes(peak) : "not measured", "under 40 MB", span});
@@ -406,8 +453,14 @@ int soakRun(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string key = argv[i], value = argv[i + 1];
+    for (int i = 1; i < argc; ++i) {
+        const std::string key = argv[i];
+        if (key == "--memory-map") {
+            o.memoryMap = true;
+            continue;
+        }
+        if (i + 1 >= argc) break;
+        const std::string value = argv[++i];
         if (key == "--program")
             o.program = value;
         else if (key == "--game")
@@ -418,11 +471,14 @@ int main(int argc, char** argv) {
             o.compareSeconds = std::max(1, std::atoi(value.c_str()));
         else if (key == "--soak-minutes")
             o.soakMinutes = std::max(1, std::atoi(value.c_str()));
+        else if (key == "--only")
+            o.only = value;
     }
     if (o.program.empty() || o.game.empty()) {
         std::fprintf(stderr,
                      "usage: %s --program SPOTWISE --game TEST_GAME [--runs N] "
-                     "[--compare-seconds S | --soak-minutes M]\n",
+                     "[--compare-seconds S] [--only startup|find|memory] [--memory-map] "
+                     "[--soak-minutes M]\n",
                      argv[0]);
         return 2;
     }

@@ -1,5 +1,6 @@
 # The desktop program on Linux, its user guide, desktop entry and icon.
-add_executable(spotwise ${CMAKE_CURRENT_LIST_DIR}/linux_main.cpp)
+add_executable(spotwise ${CMAKE_CURRENT_LIST_DIR}/linux_main.cpp
+                        ${CMAKE_CURRENT_LIST_DIR}/large_block_new.cpp)
 target_link_libraries(spotwise PRIVATE spotwise_platform_qt spotwise_core spotwise_host
                                        spotwise_program_version)
 

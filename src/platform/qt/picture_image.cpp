@@ -5,6 +5,7 @@
 
 #include "platform/little_endian.h"
 #include "platform/picture_bytes.h"
+#include "platform/qt/large_blocks.h"
 
 namespace spotwise {
 
@@ -52,12 +53,34 @@ void copyRowsAsWords(const Bytes& picture, const PictureLayout& l, QImage& image
     }
 }
 
+void releaseImageBlock(void* block) {
+    releaseLargeBlock(block);
+}
+
 }  // namespace
+
+QImage makeImage(QSize size, QImage::Format format) {
+    if (size.isEmpty()) return {};
+    // Rows padded to 32 bits, as QImage pads its own.
+    const qsizetype rowBytes =
+        (static_cast<qsizetype>(size.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) /
+        32 * 4;
+    const auto bytes = static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(size.height());
+    if (bytes >= kLargeBlockBytes) {
+        if (void* block = allocateLargeBlock(bytes)) {
+            QImage image(static_cast<uchar*>(block), size.width(), size.height(), rowBytes, format,
+                         releaseImageBlock, block);
+            if (!image.isNull()) return image;
+            releaseLargeBlock(block);
+        }
+    }
+    return QImage(size, format);
+}
 
 QImage surfaceImageFromPictureBytes(const Bytes& picture) {
     const auto layout = layoutOf(picture);
     if (!layout) return {};
-    QImage image(layout->width, layout->height, QImage::Format_RGB32);
+    QImage image = makeImage({layout->width, layout->height}, QImage::Format_RGB32);
     if (image.isNull()) return {};
     copyRowsAsWords(picture, *layout, image);
     return image;
@@ -66,7 +89,7 @@ QImage surfaceImageFromPictureBytes(const Bytes& picture) {
 QImage imageFromPictureBytes(const Bytes& picture) {
     const auto layout = layoutOf(picture);
     if (!layout) return {};
-    QImage image(layout->width, layout->height, QImage::Format_BGR888);
+    QImage image = makeImage({layout->width, layout->height}, QImage::Format_BGR888);
     if (image.isNull()) return {};
     copyRows(picture, *layout, image);
     return image;

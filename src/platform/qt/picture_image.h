@@ -8,6 +8,11 @@
 
 namespace spotwise {
 
+// A new image of `size` in `format`, its pixels not yet written; screen-sized ones sit in a large
+// block (large_blocks.h), so that writing them first costs a few page faults, not thousands.
+// A null image when no memory can be had.
+QImage makeImage(QSize size, QImage::Format format);
+
 // A null image for empty or malformed bytes.
 QImage imageFromPictureBytes(const Bytes& picture);
 

@@ -133,8 +133,11 @@ void Canvas::resetSurface() {
 }
 
 QImage& Canvas::surface() {
-    if (surface_.size() != size()) {
-        surface_ = QImage(size(), QImage::Format_RGB32);
+    // A surface shared with the background gets pixels of its own here rather than through the
+    // painter's copy, so that a screen-sized one is made in a large block too.
+    if (surface_.size() != size() || !surface_.isDetached()) {
+        surface_ = QImage();
+        surface_ = makeImage(size(), QImage::Format_RGB32);
         QPainter painter(&surface_);
         paintBackground(painter, surface_.rect());
     }

@@ -101,7 +101,7 @@ void printMemoryMap(pid_t pid) {
     std::sort(sorted.begin(), sorted.end(),
               [](const auto& a, const auto& b) { return a.second > b.second; });
     std::fprintf(stderr, "resident %ld kB, of it anonymous %ld kB; largest:\n", total, anonymous);
-    for (std::size_t i = 0; i < sorted.size() && sorted[i].second >= 100; ++i)
+    for (std::size_t i = 0; i < sorted.size() && sorted[i].second >= 64; ++i)
         std::fprintf(stderr, "%8ld kB %s\n", sorted[i].second, sorted[i].first.c_str());
 }
 

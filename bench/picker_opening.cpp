@@ -1,6 +1,7 @@
 // The picker's opening on the current X display, step by step as the program takes it: the
 // full-screen snapshot, loading it into a BitmapImage, dimming it by 50, handing the bytes back,
-// turning them into an image for the canvas, and the first paint of a full-screen window with it.
+// turning them into an image for the canvas, and the first paint of a new full-screen window with
+// it (the program makes the picker's window at each opening, and with it Qt's backing store).
 // The program's own 100 ms wait before the snapshot (it lets the main window hide) is not
 // counted. Usage: picker_opening [RUNS]. Prints the median of each step and of the total.
 #include <QApplication>
@@ -27,11 +28,13 @@ double ms(Clock::time_point from, Clock::time_point to) {
 class Canvas : public QWidget {
   public:
     QImage image;
+    bool painted = false;
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.drawImage(0, 0, image);
+        painted = true;
     }
 };
 
@@ -53,12 +56,7 @@ int main(int argc, char** argv) {
     auto codecs = spotwise::makeHostCodecs();
     auto random = spotwise::makeHostRandom();
     spotwise::BitmapImage image(spotwise::ImageServices{*files, *codecs, *random});
-    Canvas canvas;
-    canvas.setWindowFlags(Qt::FramelessWindowHint);
     const spotwise::Size screen = desktop.screen().screenSize();
-    canvas.setGeometry(0, 0, screen.width, screen.height);
-    canvas.show();
-    app.processEvents();
 
     std::vector<double> snap, load, dim, back, convert, paint, total;
     for (int i = 0; i <= runs; ++i) {
@@ -71,11 +69,20 @@ int main(int argc, char** argv) {
         const auto t3 = Clock::now();
         const spotwise::Bytes dimmed = image.toPictureBytes();
         const auto t4 = Clock::now();
-        canvas.image = spotwise::imageFromPictureBytes(dimmed);
+        Canvas canvas;
+        canvas.image = spotwise::surfaceImageFromPictureBytes(dimmed);
         const auto t5 = Clock::now();
-        canvas.repaint();
+        canvas.setWindowFlags(Qt::FramelessWindowHint);
+        canvas.setGeometry(0, 0, screen.width, screen.height);
+        canvas.show();
+        // Painted once the server has mapped and exposed the window; then its pixels have to
+        // reach the server.
+        while (!canvas.painted && ms(t5, Clock::now()) < 2000)
+            app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        app.processEvents();
+        desktop.screen().captureScreenRect({0, 0, 1, 1});
         const auto t6 = Clock::now();
-        if (i == 0) continue;  // the first round sets up shared memory and the backing store
+        if (i == 0) continue;  // the first round sets up shared memory
         snap.push_back(ms(t0, t1));
         load.push_back(ms(t1, t2));
         dim.push_back(ms(t2, t3));
@@ -86,7 +93,7 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "picker opening on %dx%d, median of %d (ms): snapshot %.2f, load %.2f, dim %.2f, "
-        "bytes back %.2f, canvas image %.2f, first paint %.2f, total %.2f\n",
+        "bytes back %.2f, canvas image %.2f, window shown and painted %.2f, total %.2f\n",
         screen.width, screen.height, runs, median(snap), median(load), median(dim), median(back),
         median(convert), median(paint), median(total));
     return 0;

@@ -1,19 +1,21 @@
 #include "platform/qt/gbk_qt.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "platform/posix/iconv_text_conversion.h"
 
 namespace spotwise {
 
+// Through the same iconv tables as the host's text conversion, which made the core's texts: Qt's
+// own GBK codec would open ICU's converter and its data, over a megabyte of pages resident for
+// the life of the program.
 QString fromGbk(std::string_view gbk) {
-    QStringDecoder decoder("GBK");
-    return decoder(QByteArrayView(gbk.data(), static_cast<qsizetype>(gbk.size())));
+    const std::string utf8 = IconvTextConversion().gbkToUtf8(gbk);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 std::string toGbk(const QString& text) {
-    QStringEncoder encoder("GBK");
-    const QByteArray bytes = encoder(text);
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const QByteArray utf8 = text.toUtf8();
+    return IconvTextConversion().utf8ToGbk(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 }  // namespace spotwise

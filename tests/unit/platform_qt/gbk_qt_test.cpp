@@ -14,5 +14,12 @@ TEST(GbkQt, ConvertsProgramTextsBothWays) {
     EXPECT_EQ(fromGbk(""), QString());
 }
 
+// The same tables as the host's text conversion: a character outside GBK, or bytes that are not
+// GBK, become one '?' each, and the text around them stays.
+TEST(GbkQt, MarksWhatGbkCannotHold) {
+    EXPECT_EQ(toGbk(QString::fromUtf8("1\xF0\x9F\x98\x80\xE5\x9B\xBE")), "1?\xCD\xBC");  // 1😀图
+    EXPECT_EQ(fromGbk("\xCD\xBC\xFF\x31"), QString::fromUtf8("图?1"));
+}
+
 }  // namespace
 }  // namespace spotwise

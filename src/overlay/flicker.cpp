@@ -27,7 +27,9 @@ void flickerTick(App& app) {
         return;
     }
     placeOverlay(app);
-    // The overlay is hidden now, so the capture never contains the overlay itself.
+    // The overlay is hidden now, so the capture never contains the overlay itself. The last
+    // capture goes first, so that two of them are never held at once.
+    app.state.overlayPicture = Bytes{};
     app.state.overlayPicture = app.platform.screen.captureScreenRect(app.state.picture2Rect);
     win.setPicture(kOverlayPicture, app.state.overlayPicture);
     win.setVisible(kOverlayWindow, true);

@@ -262,6 +262,17 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int greyPixelsWide(std::u
                          });
 }
 
+// By how much the brightness of the block's pixel at the lowest mark lies below its integer
+// quotient (0 or 1, and 0 for a pixel whose sum is not whole); 0 without a mark. Branch-free:
+// whole values come about once in 64 pixels, too irregular for branches to be predicted.
+inline std::uint64_t dropAtLowestMark(const std::uint8_t* block, std::uint64_t marks) {
+    const int k = __builtin_ctzll(marks | std::uint64_t{1} << 63);
+    const std::uint8_t* q = block + 3 * k;
+    const int n = 11 * q[0] + 59 * q[1] + 30 * q[2];
+    const auto drop = static_cast<std::uint64_t>(n / 100 - brightnessTables()(q));
+    return drop & (std::uint64_t{0} - static_cast<std::uint64_t>(marks != 0));
+}
+
 // The sum of the brightness of the row's first pixels, 64 at a time; `done` says how many. A
 // whole value that the double sum puts one lower takes one off the sum.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::uint64_t brightnessSumWide(
@@ -273,13 +284,10 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::uint64_t brightnessS
         [p, &sums, &lower](int x, __m512i greys, std::uint64_t whole) SPOTWISE_WIDE_LAMBDA {
             sums = _mm512_add_epi64(sums, _mm512_sad_epu8(greys, _mm512_setzero_si512()));
             const std::uint8_t* block = p + 3 * x;
-            while (whole) {
-                const int k = __builtin_ctzll(whole);
-                whole &= whole - 1;
-                const std::uint8_t* q = block + 3 * k;
-                const int n = 11 * q[0] + 59 * q[1] + 30 * q[2];
-                lower += static_cast<std::uint64_t>(n / 100 - brightnessTables()(q));
-            }
+            // The first two marks always, any further ones (rare) in a loop.
+            std::uint64_t rest = whole & (whole - 1);
+            lower += dropAtLowestMark(block, whole) + dropAtLowestMark(block, rest);
+            for (rest &= rest - 1; rest; rest &= rest - 1) lower += dropAtLowestMark(block, rest);
         });
     alignas(64) std::uint64_t lanes[8];
     _mm512_store_si512(lanes, sums);

@@ -65,8 +65,9 @@ Bytes writePng(png_uint_32 format, const Bytes& samples) {
 }
 
 // An 8-bit file of `channels` (3: RGB, 4: RGBA) written by hand, with no colour chunk but the
-// given gAMA, if any; rows unfiltered.
-Bytes handMadePng(int channels, const Bytes& samples, std::optional<std::uint32_t> gamma) {
+// given gAMA, if any, and a tRNS chunk if asked; rows unfiltered.
+Bytes handMadePng(int channels, const Bytes& samples, std::optional<std::uint32_t> gamma,
+                  bool colourKey = false) {
     Bytes raw;
     const auto rowBytes = static_cast<std::size_t>(kWidth * channels);
     for (std::size_t y = 0; y < kHeight; ++y) {
@@ -89,6 +90,7 @@ Bytes handMadePng(int channels, const Bytes& samples, std::optional<std::uint32_
         appendBe32(value, *gamma);
         appendPngChunk(png, "gAMA", value);
     }
+    if (colourKey) appendPngChunk(png, "tRNS", {0, samples[0], 0, samples[1], 0, samples[2]});
     appendPngChunk(png, "IDAT", packed);
     appendPngChunk(png, "IEND", {});
     return png;
@@ -122,6 +124,8 @@ TEST(DirectRead, PngOfEveryFormMatchesTheSimplifiedInterface) {
         // A stated gamma of 1.0 is corrected to sRGB; sRGB's own gamma is not.
         {"gamma 1.0", handMadePng(3, samples, 100000)},
         {"gamma of sRGB", handMadePng(3, samples, 45455)},
+        // The first pixel's colour made transparent: alpha that is dropped again.
+        {"RGB with a colour key", handMadePng(3, samples, std::nullopt, true)},
         {"truncated", Bytes(rgb.begin(), rgb.begin() + static_cast<long>(rgb.size() / 2))},
         {"damaged rows", crcBroken},
     };

@@ -1,5 +1,6 @@
 #include "image/column_gather.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +25,19 @@ void copyPixel(const std::uint8_t* from, std::uint8_t* to) {
     to[2] = from[2];
 }
 
+// Destination pixels first..end - 1, in order. Four bytes at a time before `fourByteEnd`,
+// where the fourth, read from the next source pixel and written over the next destination
+// pixel, stays inside both rows; the next pixel overwrites it.
+void copyPixels(const std::uint8_t* from, std::uint8_t* to, const int* column, int first, int end,
+                int fourByteEnd) {
+    int j = first;
+    for (const int wide = std::min(end, fourByteEnd); j < wide; ++j) {
+        std::memcpy(to + std::ptrdiff_t{3} * j, from + std::ptrdiff_t{3} * column[j], 4);
+    }
+    for (; j < end; ++j)
+        copyPixel(from + std::ptrdiff_t{3} * column[j], to + std::ptrdiff_t{3} * j);
+}
+
 #ifdef SPOTWISE_BYTE_SHUFFLES
 bool hasByteShuffles() {
     static const bool has = __builtin_cpu_supports("ssse3");
@@ -35,18 +49,17 @@ bool hasByteShuffles() {
 // row, so they are never shuffled.
 __attribute__((target("ssse3"))) void shuffleBlocks(const std::uint8_t* from, std::uint8_t* to,
                                                     const int* base, const std::uint8_t* shuffle,
-                                                    const int* column, int blocks) {
+                                                    const int* column, int blocks,
+                                                    int fourByteEnd) {
     for (int b = 0; b < blocks; ++b) {
-        std::uint8_t* dst = to + std::ptrdiff_t{3 * kBlock} * b;
         if (base[b] >= 0) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + base[b]));
             const __m128i order =
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(shuffle + kVector * b));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(v, order));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + std::ptrdiff_t{3 * kBlock} * b),
+                             _mm_shuffle_epi8(v, order));
         } else {
-            for (int k = 0; k < kBlock; ++k) {
-                copyPixel(from + std::ptrdiff_t{3} * column[kBlock * b + k], dst + 3 * k);
-            }
+            copyPixels(from, to, column, kBlock * b, kBlock * (b + 1), fourByteEnd);
         }
     }
 }
@@ -60,6 +73,8 @@ ColumnGather::ColumnGather(std::vector<int> column, int sourceWidth)
     shuffles_ = hasByteShuffles();
 #endif
     const auto width = static_cast<std::int64_t>(column_.size());
+    // Source columns never decrease, so the pixels that may take four bytes come first.
+    while (fourByteEnd_ + 1 < width && column_[fourByteEnd_] + 1 < sourceWidth_) ++fourByteEnd_;
     const auto sourceBytes = 3 * static_cast<std::int64_t>(sourceWidth_);
     // Offsets into either row are kept as int.
     if (3 * width > INT32_MAX || sourceBytes > INT32_MAX) shuffles_ = false;
@@ -67,6 +82,7 @@ ColumnGather::ColumnGather(std::vector<int> column, int sourceWidth)
     const std::int64_t blocks = width / kBlock;
     blockBase_.assign(static_cast<std::size_t>(blocks), -1);
     blockShuffle_.assign(static_cast<std::size_t>(blocks * kVector), kZero);
+    bool anyFits = false;
     for (std::int64_t b = 0; b < blocks; ++b) {
         const std::int64_t first = kBlock * b;
         if (3 * first + kVector > 3 * width) break;
@@ -81,7 +97,16 @@ ColumnGather::ColumnGather(std::vector<int> column, int sourceWidth)
             }
             blockShuffle_[kVector * b + k] = static_cast<std::uint8_t>(at - base);
         }
-        if (fits) blockBase_[b] = static_cast<int>(base);
+        if (fits) {
+            blockBase_[b] = static_cast<int>(base);
+            anyFits = true;
+        }
+    }
+    // Shrinking to less than three quarters, no group fits: pixel by pixel throughout.
+    if (!anyFits) {
+        shuffles_ = false;
+        std::vector<int>().swap(blockBase_);
+        std::vector<std::uint8_t>().swap(blockShuffle_);
     }
 }
 
@@ -91,18 +116,12 @@ void ColumnGather::gather(const std::uint8_t* from, std::uint8_t* to) const {
 #ifdef SPOTWISE_BYTE_SHUFFLES
     if (shuffles_) {
         const int blocks = static_cast<int>(blockBase_.size());
-        shuffleBlocks(from, to, blockBase_.data(), blockShuffle_.data(), column_.data(), blocks);
+        shuffleBlocks(from, to, blockBase_.data(), blockShuffle_.data(), column_.data(), blocks,
+                      fourByteEnd_);
         j = kBlock * blocks;
     }
 #endif
-    // Four bytes at a time while the fourth, read from the next source pixel and written over
-    // the next destination pixel, stays inside both rows; the next pixel overwrites it.
-    for (; j + 1 < width && column_[j] + 1 < sourceWidth_; ++j) {
-        std::memcpy(to + std::ptrdiff_t{3} * j, from + std::ptrdiff_t{3} * column_[j], 4);
-    }
-    for (; j < width; ++j) {
-        copyPixel(from + std::ptrdiff_t{3} * column_[j], to + std::ptrdiff_t{3} * j);
-    }
+    copyPixels(from, to, column_.data(), j, width, fourByteEnd_);
 }
 
 }  // namespace spotwise

@@ -19,6 +19,7 @@ class ColumnGather {
   private:
     std::vector<int> column_;
     int sourceWidth_;
+    int fourByteEnd_ = 0;
     // Four destination pixels at a time where their source pixels lie within 16 bytes: one load
     // from byte `base` of the source row and one byte shuffle. Blocks that cannot (a source span
     // too wide, or a load or store that would leave its row) have a negative base and are

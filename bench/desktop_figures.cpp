@@ -183,8 +183,9 @@ class Session {
             << "\ngao=" << h << "\nkuan=" << w << "\n";
     }
 
-    // Milliseconds from starting the program to the status bar's text on the screen.
-    std::optional<double> startProgram() {
+    // Milliseconds from starting the program to the status bar's text on the screen; `cpu`,
+    // where given, gets the program's CPU time until then.
+    std::optional<double> startProgram(double* cpu = nullptr) {
         const auto start = Clock::now();
         app_ = Process({(work_ / "app" / "spotwise").string()}, env_,
                        (work_ / "spotwise.log").string());
@@ -194,7 +195,9 @@ class Session {
         });
         if (!shown || !waitUntil(5000, [&] { return !uniform(mainArea(2, 120, 216, 16)); }))
             return std::nullopt;
-        return static_cast<double>(msSince(start));
+        const auto ms = static_cast<double>(msSince(start));
+        if (cpu) *cpu = cpuMs(app_.id());
+        return ms;
     }
 
     void stopProgram() {
@@ -204,11 +207,13 @@ class Session {
     }
 
     // Milliseconds from the click on the first picker button to the dimmed picture on the
-    // screen; the picker is closed again with Esc.
-    std::optional<double> pickerOpening() {
+    // screen; the picker is closed again with Esc. `cpu` gets the program's CPU time over the
+    // same span.
+    std::optional<double> pickerOpening(double& cpu) {
         const Pixels before = x_->grab(game.p1x, game.p1y, game.width, game.height);
         const Pixels dim = mapped(before, dimmed);
         const Rect m = mainRect();
+        const double cpuBefore = cpuMs(app_.id());
         const auto start = Clock::now();
         x_->click(m.x + 290, m.y + 46);
         const bool open = waitUntil(4000, [&] {
@@ -216,6 +221,7 @@ class Session {
                    x_->grab(game.p1x, game.p1y, game.width, game.height) == dim;
         });
         const double ms = static_cast<double>(msSince(start));
+        cpu = cpuMs(app_.id()) - cpuBefore;
         x_->key(XK_Escape);
         waitUntil(4000, [&] { return x_->viewable(main_); });
         pause(200);
@@ -298,23 +304,41 @@ std::string jsonText(const std::string& s) {
     return out + "\"";
 }
 
+// The times' median and range, with the program's mean CPU time per event beside them: the
+// wall-clock time follows the machine's load.
+std::string withCpu(const std::vector<double>& times, double cpu, const char* per) {
+    if (times.empty()) return range(times, "ms");
+    char mean[64];
+    std::snprintf(mean, sizeof mean, "; program CPU %.0f ms %s (mean)",
+                  cpu / static_cast<double>(times.size()), per);
+    return range(times, "ms") + mean;
+}
+
 void startUps(const Options& o, bool wm, std::vector<Figure>& figures) {
     Session session(o, wm);
     std::vector<double> startUp, picker;
+    double startUpCpu = 0, pickerCpu = 0;
     if (session.start()) {
         for (int i = 0; i < o.runs; ++i) {
-            if (const auto ms = session.startProgram()) startUp.push_back(*ms);
+            double cpu = 0;
+            if (const auto ms = session.startProgram(&cpu)) {
+                startUp.push_back(*ms);
+                startUpCpu += cpu;
+            }
             pause(500);
-            if (const auto ms = session.pickerOpening()) picker.push_back(*ms);
+            if (const auto ms = session.pickerOpening(cpu)) {
+                picker.push_back(*ms);
+                pickerCpu += cpu;
+            }
             session.stopProgram();
         }
     }
     const std::string where = wm ? "under openbox" : "without a window manager";
     const std::string runs = std::to_string(o.runs) + " starts, median (range)";
-    figures.push_back(
-        {"start-up to first paint, " + where, range(startUp, "ms"), "under 100 ms", runs});
+    figures.push_back({"start-up to first paint, " + where, withCpu(startUp, startUpCpu, "a start"),
+                       "under 100 ms", runs});
     figures.push_back({"picker: click to the dimmed screen, " + where + " (100 ms wait included)",
-                       range(picker, "ms"), "under 150 ms", runs});
+                       withCpu(picker, pickerCpu, "an opening"), "under 150 ms", runs});
 }
 
 // F3 to the marks: located on a fresh start with empty boxes, then three times with the pictures
@@ -343,19 +367,12 @@ void findChord(const Options& o, std::vector<Figure>& figures) {
             session.stopProgram();
         }
     }
-    auto withCpu = [](const std::vector<double>& times, double cpu) {
-        if (times.empty()) return range(times, "ms");
-        char mean[64];
-        std::snprintf(mean, sizeof mean, "; program CPU %.0f ms a press (mean)",
-                      cpu / static_cast<double>(times.size()));
-        return range(times, "ms") + mean;
-    };
     const std::string runs = std::to_string(o.runs) + " starts, median (range)";
     figures.push_back(
         {"find chord: F3 to the marks shown, pictures located on a 1920 x 1080 screen",
-         withCpu(located, locatedCpu), "under 100 ms", runs});
+         withCpu(located, locatedCpu, "a press"), "under 100 ms", runs});
     figures.push_back({"find chord: F3 to the marks shown, pictures in the boxes",
-                       withCpu(given, givenCpu), "under 100 ms",
+                       withCpu(given, givenCpu, "a press"), "under 100 ms",
                        std::to_string(3 * o.runs) + " presses, median (range)"});
 }
 

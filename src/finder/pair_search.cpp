@@ -370,11 +370,19 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
     constexpr std::size_t kAlternatives = 3;
     constexpr std::int32_t kApart = 3;
     std::int64_t bound = std::numeric_limits<std::int64_t>::max();
+    // Along the way the copies lie apart, a coarse placement can be pulled a coarse pixel or two
+    // off the pair's by a backdrop that repeats that way (its votes add to the picture's): the
+    // reach is longer there.
     const std::int32_t radius = factor + factor / 2;
-    for (std::int32_t r = 0; r <= radius; ++r)
+    const std::int32_t along = 2 * factor + factor / 2;
+    const bool stacked =
+        coarse.mode == PairMode::stacked || coarse.mode == PairMode::mirroredStacked;
+    const std::int32_t reachA = stacked ? radius : along, reachB = stacked ? along : radius;
+    for (std::int32_t r = 0; r <= along; ++r)
         for (std::int32_t db = -r; db <= r; ++db)
             for (std::int32_t da = -r; da <= r; ++da) {
                 if (std::max(std::abs(da), std::abs(db)) != r) continue;
+                if (std::abs(da) > reachA || std::abs(db) > reachB) continue;
                 PairMapping m = centre;
                 m.a += da;
                 m.b += db;

@@ -21,11 +21,12 @@ class ColumnGather {
     int sourceWidth_;
     int fourByteEnd_ = 0;
     // Four destination pixels at a time where their source pixels lie within 16 bytes: one load
-    // from byte `base` of the source row and one byte shuffle. Blocks that cannot (a source span
-    // too wide, or a load or store that would leave its row) have a negative base and are
-    // copied pixel by pixel.
-    std::vector<int> blockBase_;
-    std::vector<std::uint8_t> blockShuffle_;
+    // from byte `base` of the source row and one byte shuffle. Where they do not (shrinking),
+    // but each pair of them does: two loads, the second from `secondBase`, two shuffles. Blocks
+    // that cannot (a source span too wide, or a load or store that would leave its row) have a
+    // negative base and are copied pixel by pixel.
+    std::vector<int> blockBase_, secondBase_;
+    std::vector<std::uint8_t> blockShuffle_, secondShuffle_;
     bool shuffles_ = false;
 };
 

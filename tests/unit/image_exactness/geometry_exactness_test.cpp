@@ -138,9 +138,14 @@ TEST(GeometryExactness, MatchPlainPixelMovesOnEveryPicture) {
         {"scale 300 x 33", [](BitmapImage& i) { i.scale(300, 33); },
          [](const Bytes& b) { return scaleReference(b, 300, 33); }},
         // Shrinking a little: some groups of four pixels come from a span of source bytes too
-        // wide to gather at once, between others that fit.
+        // wide to gather at once, between others that fit; shrinking further, groups gathered
+        // in pairs beside groups that cannot be, and none gathered at all.
         {"scale 70 x 100", [](BitmapImage& i) { i.scale(70, 100); },
          [](const Bytes& b) { return scaleReference(b, 70, 100); }},
+        {"scale 22 x 100", [](BitmapImage& i) { i.scale(22, 100); },
+         [](const Bytes& b) { return scaleReference(b, 22, 100); }},
+        {"scale 15 x 100", [](BitmapImage& i) { i.scale(15, 100); },
+         [](const Bytes& b) { return scaleReference(b, 15, 100); }},
         {"shearVertical 20", [](BitmapImage& i) { i.shearVertical(20.0f); },
          [](const Bytes& b) { return shearVerticalReference(b, 20.0f); }},
         {"shearVertical -35", [](BitmapImage& i) { i.shearVertical(-35.0f); },

@@ -24,6 +24,36 @@ std::string describe(PuzzleRect r) {
     return out.str();
 }
 
+// Screens the locator once got wrong, each for a reason of its own, located exactly now. They
+// keep passing while the whole table (below) does not yet.
+TEST(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
+    PhotoLibrary photos;
+    ASSERT_TRUE(photos.missing().empty()) << "photographs missing: run scripts/setup-debian.sh";
+    PuzzleGenerator generator(photos);
+    struct Case {
+        std::uint64_t seed;
+        PuzzleOptions screen;
+        const char* what;
+    };
+    const Case cases[] = {
+        {37, {}, "a placement 5 px off along the picture matched it as well"},
+        {12, {}, "a smooth picture: no row whose points step by 2 levels, the sides never settled"},
+        {33, {}, "found 4 px short: a 3 x 3 repeat test took most points with detail for tiles"},
+        {1038, {}, "picture 2 found 4 px off: a 3 x 3 repeat test took most points for tiles"},
+        {11, kTableScreen,
+         "mirrored: the pair's placement lay beyond the refinement's reach of the coarse one"},
+    };
+    for (const Case& c : cases) {
+        const Puzzle puzzle = generator.make(c.seed, c.screen);
+        const FinderOutcome outcome = runOurFinder(puzzle);
+        EXPECT_TRUE(outcome.pairLocated)
+            << "seed " << c.seed << " at " << c.screen.screenWidth << "x" << c.screen.screenHeight
+            << " (" << c.what << "): found "
+            << (outcome.pairFound ? describe(outcome.first) : "none") << ", true "
+            << describe(puzzle.picture1);
+    }
+}
+
 // Waits for the finder's algorithm: enable it when findDifferences and locatePicturePair are in.
 TEST(FinderTableTest, DISABLED_LocatesEveryPairFindsTheDifferencesMarksNothingElse) {
     PhotoLibrary photos;

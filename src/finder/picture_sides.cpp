@@ -73,16 +73,19 @@ bool periodic(const std::vector<int>& v) {
     return false;
 }
 
-enum class Line { none, textured, smooth };
+enum class Line : std::uint8_t { none, textured, smooth };
 
 // What the line at `at` is: picture content with detail, smooth content (only content where it
 // carries on from the line at `inner`), or not content at all.
 Line judgeLine(const ScreenGrey& s, const FineMapping& m, int offset, const LineSpan& span,
-               std::int32_t at) {
+               std::int32_t at, std::vector<int>& values) {
     std::int32_t n = 0, matched = 0, rough = 0;
     int previous = -1, lo = 255, hi = 0;
-    std::vector<int> values;
-    values.reserve(static_cast<std::size_t>(std::max(span.to - span.from + 1, 0)));
+    values.clear();
+    const std::int32_t length = std::max(span.to - span.from + 1, 0);
+    // Below this many matches the line is no content, whatever else it shows: most lines outside
+    // the picture are given up on within their first points.
+    const std::int64_t needed = (std::int64_t{length} * kMatchPercent + 99) / 100;
     for (std::int32_t i = span.from; i <= span.to; ++i) {
         const std::int32_t x = span.horizontal ? i : at, y = span.horizontal ? at : i;
         if (!s.inside(x, y)) return Line::none;
@@ -94,6 +97,7 @@ Line judgeLine(const ScreenGrey& s, const FineMapping& m, int offset, const Line
         hi = std::max(hi, v);
         ++n;
         if (matches(s, m, offset, x, y)) ++matched;
+        if (matched + (span.to - i) < needed) return Line::none;
     }
     if (n < 8 || matched * 100 < n * kMatchPercent || hi - lo <= kPlainRange || periodic(values))
         return Line::none;
@@ -121,9 +125,21 @@ bool settleSide(const ScreenGrey& s, const FineMapping& m, int offset, PairBox& 
     const std::int32_t inward = side < 2 ? 1 : -1;
     const std::int32_t depth = (side == 0 || side == 2 ? b.width() : b.height()) / 2;
     const LineSpan span = spanOf(b, side);
-    auto textured = [&](std::int32_t at) {
-        return judgeLine(s, m, offset, span, at) == Line::textured;
+    // The span stays the same while this side settles, so each line is judged once: the scans
+    // below look at most lines up to three times.
+    // Indexed by the line's place on the screen, 0 while not judged yet.
+    std::vector<std::uint8_t> judged(
+        static_cast<std::size_t>(span.horizontal ? s.height() : s.width()), 0);
+    std::vector<int> values;
+    auto judge = [&](std::int32_t at) {
+        if (at < 0 || static_cast<std::size_t>(at) >= judged.size())
+            return judgeLine(s, m, offset, span, at, values);
+        std::uint8_t& known = judged[static_cast<std::size_t>(at)];
+        if (known == 0)
+            known = static_cast<std::uint8_t>(judgeLine(s, m, offset, span, at, values)) + 1;
+        return static_cast<Line>(known - 1);
     };
+    auto textured = [&](std::int32_t at) { return judge(at) == Line::textured; };
     // Inward to the first of three lines with detail in a row.
     const std::int32_t rough = sideOf(b, side);
     bool any = false;
@@ -137,7 +153,7 @@ bool settleSide(const ScreenGrey& s, const FineMapping& m, int offset, PairBox& 
     // A smooth picture (blurred, or drawn from a small photograph) may have no line with detail
     // in reach: the first of three content lines in a row then, which inside the matching area
     // are the picture's own.
-    auto content = [&](std::int32_t at) { return judgeLine(s, m, offset, span, at) != Line::none; };
+    auto content = [&](std::int32_t at) { return judge(at) != Line::none; };
     for (std::int32_t k = 0; k < depth && !any; ++k) {
         const std::int32_t at = rough + inward * k;
         if (content(at) && content(at + inward) && content(at + 2 * inward)) {
@@ -155,7 +171,7 @@ bool settleSide(const ScreenGrey& s, const FineMapping& m, int offset, PairBox& 
             sideOf(next, side) -= inward * jump;
             if (!apart(m, next)) break;
             const std::int32_t at = sideOf(next, side);
-            const Line line = judgeLine(s, m, offset, span, at);
+            const Line line = judge(at);
             if (jump == 1) {
                 moved =
                     line == Line::textured ||

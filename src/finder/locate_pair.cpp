@@ -28,7 +28,7 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
     // bounded number.
     std::optional<PicturePair> found;
     finder::forEachPairCandidate(
-        screen, kMinWidth, kMinHeight, [&](const finder::PairCandidate& c) {
+        screen, grey, kMinWidth, kMinHeight, [&](const finder::PairCandidate& c) {
             const auto extent =
                 finder::pictureExtent(grey, repeats, c.mapping, c.seeds, kMinWidth, kMinHeight);
             if (!extent) return false;

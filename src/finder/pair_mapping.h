@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "finder/finder.h"
 
@@ -29,13 +30,27 @@ struct ScreenPoint {
     std::int32_t x = 0, y = 0;
 };
 
-// Grey of single screen pixels, computed where asked rather than for the whole screen.
+// Grey of single screen pixels. Every stage of locating reads the same pixels many times over, so
+// the grey of a screen up to kMostKept pixels is worked out once for all of it; a larger one is
+// read where asked, keeping the memory bounded.
 class ScreenGrey {
   public:
-    explicit ScreenGrey(BgrView v) : v_(v) {}
+    explicit ScreenGrey(BgrView v);
+    // Kept by the stages that use it: never copied.
+    ScreenGrey(const ScreenGrey&) = delete;
+    ScreenGrey& operator=(const ScreenGrey&) = delete;
+
     int at(std::int32_t x, std::int32_t y) const {
+        if (!kept_.empty())
+            return kept_[static_cast<std::size_t>(y) * static_cast<std::size_t>(v_.width) +
+                         static_cast<std::size_t>(x)];
         const std::uint8_t* p = v_.pixels + static_cast<std::ptrdiff_t>(y) * v_.rowStride + 3 * x;
         return (29 * p[0] + 150 * p[1] + 77 * p[2] + 128) >> 8;
+    }
+    // The grey of row y when the whole screen's grey is kept, else null.
+    const std::uint8_t* keptRow(std::int32_t y) const {
+        if (kept_.empty()) return nullptr;
+        return kept_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(v_.width);
     }
     bool inside(std::int32_t x, std::int32_t y) const {
         return x >= 0 && y >= 0 && x < v_.width && y < v_.height;
@@ -93,7 +108,10 @@ class ScreenGrey {
   private:
     static constexpr std::int32_t kRepeatReach = 64;
     static constexpr std::int32_t kHalf = 2;
+    // 16 MB: a 5K screen's grey; the screens games run on are well within it.
+    static constexpr std::int64_t kMostKept = std::int64_t{1} << 24;
     BgrView v_;
+    std::vector<std::uint8_t> kept_;
 };
 
 }  // namespace spotwise::finder

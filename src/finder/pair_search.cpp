@@ -413,15 +413,42 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
     return found;
 }
 
+// The screen's grey averaged over factor x factor blocks, from the screen's kept grey where there
+// is one: the same values as greyOf, without working out each pixel's grey a second time.
+Plane coarseGrey(BgrView screen, const ScreenGrey& grey, int factor) {
+    if (grey.keptRow(0) == nullptr) return greyOf(screen, factor, false);
+    const std::int32_t w = screen.width / factor, h = screen.height / factor;
+    if (w <= 0 || h <= 0) return {};
+    Plane out(w, h);
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(w));
+    const auto area = static_cast<std::uint32_t>(factor * factor);
+    for (std::int32_t y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int dy = 0; dy < factor; ++dy) {
+            const std::uint8_t* src = grey.keptRow(y * factor + dy);
+            for (std::int32_t x = 0; x < w; ++x) {
+                std::uint32_t s = 0;
+                for (int dx = 0; dx < factor; ++dx) s += src[x * factor + dx];
+                sums[static_cast<std::size_t>(x)] += s;
+            }
+        }
+        std::uint8_t* dst = out.row(y);
+        for (std::int32_t x = 0; x < w; ++x)
+            dst[x] =
+                static_cast<std::uint8_t>((sums[static_cast<std::size_t>(x)] + area / 2) / area);
+    }
+    return out;
+}
+
 }  // namespace
 
-void forEachPairCandidate(BgrView screen, std::int32_t minWidth, std::int32_t minHeight,
+void forEachPairCandidate(BgrView screen, const ScreenGrey& grey, std::int32_t minWidth,
+                          std::int32_t minHeight,
                           const std::function<bool(const PairCandidate&)>& tryOne) {
     const int factor = std::max({1, (screen.width + kCoarseWidth - 1) / kCoarseWidth,
                                  (screen.height + kCoarseHeight - 1) / kCoarseHeight});
-    const Plane coarse = greyOf(screen, factor, false);
+    const Plane coarse = coarseGrey(screen, grey, factor);
     if (coarse.width < 8 || coarse.height < 8) return;
-    const ScreenGrey grey(screen);
     CoarseMatcher matcher(coarse, distinctiveSamples(coarse, grey, factor));
     if (matcher.samples().size() < 16) return;
     const std::int32_t minDx = std::max(minWidth / factor, 2),

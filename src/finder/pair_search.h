@@ -16,7 +16,9 @@ struct PairCandidate {
 
 // Each placement kept (a bounded number per mode), best supported first, until `tryOne` accepts
 // one. None when the screen has too little detail to hold a picture.
-void forEachPairCandidate(BgrView screen, std::int32_t minWidth, std::int32_t minHeight,
+// `grey` is the screen's.
+void forEachPairCandidate(BgrView screen, const ScreenGrey& grey, std::int32_t minWidth,
+                          std::int32_t minHeight,
                           const std::function<bool(const PairCandidate&)>& tryOne);
 
 }  // namespace spotwise::finder

@@ -154,8 +154,90 @@ class CoarseMatcher {
     const std::vector<Point>& samples() const { return samples_; }
     const Plane& grey() const { return g_; }
 
+    // The scores of every placement of a mode at once, the same as score() gives each. Placements
+    // are many (thousands) and samples few (hundreds): each sample is taken once and run along a
+    // row of counterparts, which lie next to each other in memory for every placement of the row.
+    // Side by side: counts[(dy + kSlack) * w + dx] for dx >= minDx.
+    std::vector<std::uint16_t> sideBySideScores(std::int32_t minDx, std::int32_t slack) const {
+        return translationScores(g_, lo_, hi_, minDx, slack, false);
+    }
+    // Stacked: counts[(dx + kSlack) * h + dy] for dy >= minDy.
+    std::vector<std::uint16_t> stackedScores(std::int32_t minDy, std::int32_t slack) const {
+        const Plane g = transposed(g_), lo = transposed(lo_), hi = transposed(hi_);
+        return translationScores(g, lo, hi, minDy, slack, true);
+    }
+    // Mirrored side by side: counts[(dy + kSlack) * 2w + a] for a >= 2 minDx.
+    std::vector<std::uint16_t> mirroredScores(std::int32_t minDx, std::int32_t slack) const {
+        const std::int32_t w = g_.width, h = g_.height, span = 2 * w;
+        std::vector<std::uint16_t> counts(static_cast<std::size_t>((2 * slack + 1) * span), 0);
+        for (const Point& p : samples_) {
+            const Range r = rangeAt(p);
+            // Picture 1's side only: the counterpart lies to the right (see agrees()).
+            const std::int32_t from = std::max({1, p.x + 1, 2 * minDx - p.x});
+            const std::int32_t to = std::min(w - 2, span - 1 - p.x);
+            for (std::int32_t dy = -slack; dy <= slack; ++dy) {
+                const std::int32_t qy = p.y + dy;
+                if (qy < 1 || qy + 1 >= h) continue;
+                countRow(g_.row(qy), lo_.row(qy), hi_.row(qy), r, from, to, counts,
+                         (dy + slack) * span + p.x);
+            }
+        }
+        return counts;
+    }
+
   private:
     static constexpr int kTolerance = 4;
+    // What a counterpart must show to agree with a sample: its grey within the sample's envelope,
+    // and its envelope around the sample's grey, each within kTolerance.
+    struct Range {
+        int greyLo, greyHi;       // of the counterpart's grey
+        int lowestLo, highestHi;  // of the counterpart's envelope: lo <= lowestLo, hi >= highestHi
+    };
+    Range rangeAt(const Point& p) const {
+        const int a = g_.at(p.x, p.y);
+        return {lo_.at(p.x, p.y) - kTolerance, hi_.at(p.x, p.y) + kTolerance, a + kTolerance,
+                a - kTolerance};
+    }
+    // counts[base + q] += whether the counterpart at q agrees, for q in [from, to].
+    static void countRow(const std::uint8_t* g, const std::uint8_t* lo, const std::uint8_t* hi,
+                         const Range& r, std::int32_t from, std::int32_t to,
+                         std::vector<std::uint16_t>& counts, std::int32_t base) {
+        if (from > to) return;
+        std::uint16_t* row = counts.data() + base + from;
+        for (std::int32_t q = from; q <= to; ++q, ++row) {
+            const int v = g[q];
+            *row =
+                static_cast<std::uint16_t>(*row + ((v >= r.greyLo) & (v <= r.greyHi) &
+                                                   (lo[q] <= r.lowestLo) & (hi[q] >= r.highestHi)));
+        }
+    }
+    static Plane transposed(const Plane& p) {
+        Plane t(p.height, p.width);
+        for (std::int32_t y = 0; y < p.height; ++y)
+            for (std::int32_t x = 0; x < p.width; ++x) t.row(x)[y] = p.at(x, y);
+        return t;
+    }
+    // Translations (x + d, y + e), d >= minD and |e| <= slack, on planes g, lo, hi (transposed:
+    // the samples' coordinates swapped). counts[(e + slack) * width + d].
+    std::vector<std::uint16_t> translationScores(const Plane& g, const Plane& lo, const Plane& hi,
+                                                 std::int32_t minD, std::int32_t slack,
+                                                 bool swap) const {
+        const std::int32_t w = g.width, h = g.height;
+        std::vector<std::uint16_t> counts(static_cast<std::size_t>((2 * slack + 1) * w), 0);
+        for (const Point& original : samples_) {
+            const Range r = rangeAt(original);
+            const Point p = swap ? Point{original.y, original.x} : original;
+            const std::int32_t from = std::max(1, p.x + minD), to = w - 2;
+            for (std::int32_t e = -slack; e <= slack; ++e) {
+                const std::int32_t qy = p.y + e;
+                if (qy < 1 || qy + 1 >= h) continue;
+                countRow(g.row(qy), lo.row(qy), hi.row(qy), r, from, to, counts,
+                         (e + slack) * w - p.x);
+            }
+        }
+        return counts;
+    }
+
     static int outside(int v, int lo, int hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0); }
     const Plane& g_;
     std::vector<Point> samples_;
@@ -200,22 +282,25 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
                                      std::size_t perMode) {
     const std::int32_t w = m.grey().width, h = m.grey().height;
     BestPerMode best(perMode);
+    const auto at = [](const std::vector<std::uint16_t>& counts, std::int32_t slackIndex,
+                       std::int32_t width, std::int32_t along) {
+        return static_cast<std::int32_t>(
+            counts[static_cast<std::size_t>(slackIndex + kSlack) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(along)]);
+    };
+    const std::vector<std::uint16_t> sideBySide = m.sideBySideScores(minDx, kSlack);
     for (std::int32_t dx = minDx; dx < w; ++dx)
-        for (std::int32_t dy = -kSlack; dy <= kSlack; ++dy) {
-            const PairMapping mp{PairMode::sideBySide, dx, dy};
-            best.consider({mp, m.score(mp)});
-        }
+        for (std::int32_t dy = -kSlack; dy <= kSlack; ++dy)
+            best.consider({{PairMode::sideBySide, dx, dy}, at(sideBySide, dy, w, dx)});
+    const std::vector<std::uint16_t> stacked = m.stackedScores(minDy, kSlack);
     for (std::int32_t dy = minDy; dy < h; ++dy)
-        for (std::int32_t dx = -kSlack; dx <= kSlack; ++dx) {
-            const PairMapping mp{PairMode::stacked, dx, dy};
-            best.consider({mp, m.score(mp)});
-        }
+        for (std::int32_t dx = -kSlack; dx <= kSlack; ++dx)
+            best.consider({{PairMode::stacked, dx, dy}, at(stacked, dx, h, dy)});
     // Mirrored side by side: picture 1's column x meets picture 2's column a - x.
+    const std::vector<std::uint16_t> mirrored = m.mirroredScores(minDx, kSlack);
     for (std::int32_t a = 2 * minDx; a < 2 * w; ++a)
-        for (std::int32_t dy = -kSlack; dy <= kSlack; ++dy) {
-            const PairMapping mp{PairMode::mirrored, a, dy};
-            best.consider({mp, m.score(mp)});
-        }
+        for (std::int32_t dy = -kSlack; dy <= kSlack; ++dy)
+            best.consider({{PairMode::mirrored, a, dy}, at(mirrored, dy, 2 * w, a)});
     // Mirrored stacked: picture 1's point (x, y) meets picture 2's (a - x, y + b), two free
     // parameters, too many placements to score one by one. Each sample votes instead for every
     // placement that takes it to a coarse pixel of nearly its grey further down; the real

@@ -87,6 +87,7 @@ class ScreenGrey {
         constexpr int kBound = kCount;  // a level per pixel on average
         int here[kCount] = {};
         for (int n = 0; n < kCount; ++n) here[n] = at(x + n % kSide - kHalf, y + n / kSide - kHalf);
+        if (!kept_.empty()) return repeatsInKept(x, y, here);
         for (std::int32_t k = 2; k <= kRepeatReach; ++k) {
             const std::int32_t shifts[2][2] = {{k, 0}, {0, k}};
             for (const auto& sh : shifts) {
@@ -108,6 +109,37 @@ class ScreenGrey {
   private:
     static constexpr std::int32_t kRepeatReach = 64;
     static constexpr std::int32_t kHalf = 2;
+
+    // repeatsNearby on the kept grey, a row at a time. The sum only grows, so the order in which
+    // its terms are taken changes nothing but how soon a shift is given up.
+    bool repeatsInKept(std::int32_t x, std::int32_t y, const int* here) const {
+        constexpr int kSide = 2 * kHalf + 1, kCount = kSide * kSide, kMiddle = kCount / 2;
+        constexpr int kBound = kCount;
+        const auto w = static_cast<std::ptrdiff_t>(v_.width);
+        for (std::int32_t k = 2; k <= kRepeatReach; ++k) {
+            const std::int32_t shifts[2][2] = {{k, 0}, {0, k}};
+            for (const auto& sh : shifts) {
+                const std::int32_t sx = x + sh[0], sy = y + sh[1];
+                if (!inside(sx + kHalf, sy + kHalf)) continue;
+                const std::uint8_t* corner =
+                    kept_.data() + (sy - kHalf) * w + static_cast<std::ptrdiff_t>(sx - kHalf);
+                // The middle alone settles most shifts.
+                const int middle = here[kMiddle] - corner[kHalf * w + kHalf];
+                if (middle > kBound || -middle > kBound) continue;
+                int sum = 0;
+                for (int r = 0; r < kSide && sum <= kBound; ++r) {
+                    const std::uint8_t* row = corner + r * w;
+                    for (int c = 0; c < kSide; ++c) {
+                        const int d = here[r * kSide + c] - row[c];
+                        sum += d < 0 ? -d : d;
+                    }
+                }
+                if (sum <= kBound) return true;
+            }
+        }
+        return false;
+    }
+
     // 16 MB: a 5K screen's grey; the screens games run on are well within it.
     static constexpr std::int64_t kMostKept = std::int64_t{1} << 24;
     BgrView v_;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace spotwise::finder {
 
@@ -22,20 +23,55 @@ struct Shift {
 std::optional<Shift> bestShift(const ScreenGrey& s, const PairMapping& m, std::int32_t cx,
                                std::int32_t cy, std::int32_t half) {
     const std::int32_t sign = m.flips() ? -1 : 1;
+    // Every point read, for every shift: picture 1's patch and the step right and down from each
+    // of its points; picture 2's counterparts within kReach, and theirs. Any of them off the
+    // screen and the patch measures nothing.
+    const std::int32_t qxA = m.mapX(cx - half), qxB = m.mapX(cx + half);
+    const std::int32_t qxLow = std::min(qxA, qxB) - kReach, qxHigh = std::max(qxA, qxB) + kReach;
+    const std::int32_t qyLow = m.mapY(cy - half) - kReach, qyHigh = m.mapY(cy + half) + kReach;
+    if (!s.inside(cx - half, cy - half) || !s.inside(cx + half + 1, cy + half + 1) ||
+        !s.inside(qxLow - 1, qyLow) || !s.inside(qxHigh + 1, qyHigh + 1))
+        return std::nullopt;
+    // The steps, each worked out once rather than once per shift. Picture 2's are kept by the
+    // picture-1 point they face at a shift of nothing: (x, y) meets them at (x + sign da, y + db)
+    // under the shift (da, db), as mapX(x) + da = mapX(x + sign da).
+    const std::int32_t side = 2 * half + 1, wide = side + 2 * kReach;
+    std::vector<int> ownX(static_cast<std::size_t>(side * side)),
+        ownY(static_cast<std::size_t>(side * side));
+    std::vector<int> theirX(static_cast<std::size_t>(wide * wide)),
+        theirY(static_cast<std::size_t>(wide * wide));
+    for (std::int32_t j = 0; j < side; ++j)
+        for (std::int32_t i = 0; i < side; ++i) {
+            const std::int32_t x = cx - half + i, y = cy - half + j;
+            const int p = s.at(x, y);
+            const auto k = static_cast<std::size_t>(j * side + i);
+            ownX[k] = s.at(x + 1, y) - p;
+            ownY[k] = s.at(x, y + 1) - p;
+        }
+    for (std::int32_t j = 0; j < wide; ++j)
+        for (std::int32_t i = 0; i < wide; ++i) {
+            const std::int32_t qx = m.mapX(cx - half - kReach + i);
+            const std::int32_t qy = m.mapY(cy - half - kReach + j);
+            const int q = s.at(qx, qy);
+            const auto k = static_cast<std::size_t>(j * wide + i);
+            theirX[k] = s.at(qx + sign, qy) - q;
+            theirY[k] = s.at(qx, qy + 1) - q;
+        }
     std::array<std::int64_t, kSpan * kSpan> cost{};
     for (std::int32_t db = -kReach; db <= kReach; ++db)
         for (std::int32_t da = -kReach; da <= kReach; ++da) {
             std::int64_t sum = 0;
-            for (std::int32_t y = cy - half; y <= cy + half; ++y)
-                for (std::int32_t x = cx - half; x <= cx + half; ++x) {
-                    const std::int32_t qx = m.mapX(x) + da, qy = m.mapY(y) + db;
-                    if (!s.inside(x + 1, y + 1) || !s.inside(qx - 1, qy) ||
-                        !s.inside(qx + 1, qy + 1) || !s.inside(x, y))
-                        return std::nullopt;
-                    const int p = s.at(x, y), q = s.at(qx, qy);
-                    sum += std::abs((s.at(x + 1, y) - p) - (s.at(qx + sign, qy) - q)) +
-                           std::abs((s.at(x, y + 1) - p) - (s.at(qx, qy + 1) - q));
-                }
+            for (std::int32_t j = 0; j < side; ++j) {
+                const int* ox = ownX.data() + j * side;
+                const int* oy = ownY.data() + j * side;
+                const std::int32_t from = (j + kReach + db) * wide + kReach + sign * da;
+                const int* tx = theirX.data() + from;
+                const int* ty = theirY.data() + from;
+                int row = 0;
+                for (std::int32_t i = 0; i < side; ++i)
+                    row += std::abs(ox[i] - tx[i]) + std::abs(oy[i] - ty[i]);
+                sum += row;
+            }
             const std::int32_t index = (db + kReach) * kSpan + da + kReach;
             cost[static_cast<std::size_t>(index)] = sum;
         }

@@ -421,10 +421,12 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
                 total += cap;
                 continue;
             }
+            // Picture 2's point for (p.x + dx) is qx + dx, or qx - dx under a mirror.
+            const std::int32_t sign = m.flips() ? -1 : 1;
             int sum = 0;
             for (std::int32_t dy = -kHalf; dy <= kHalf; dy += stride)
                 for (std::int32_t dx = -kHalf; dx <= kHalf; dx += stride) {
-                    const int v = s.at(m.mapX(p.x + dx), qy + dy);
+                    const int v = s.at(qx + sign * dx, qy + dy);
                     q[slot(dx, dy)] = v;
                     sum += v;
                 }

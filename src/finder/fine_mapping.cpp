@@ -44,7 +44,8 @@ std::optional<Shift> bestShift(const ScreenGrey& s, const PairMapping& m, std::i
         for (std::int32_t i = 0; i < side; ++i) {
             const std::int32_t x = cx - half + i, y = cy - half + j;
             const int p = s.at(x, y);
-            const auto k = static_cast<std::size_t>(j * side + i);
+            const auto k = static_cast<std::size_t>(j) * static_cast<std::size_t>(side) +
+                           static_cast<std::size_t>(i);
             ownX[k] = s.at(x + 1, y) - p;
             ownY[k] = s.at(x, y + 1) - p;
         }
@@ -53,7 +54,8 @@ std::optional<Shift> bestShift(const ScreenGrey& s, const PairMapping& m, std::i
             const std::int32_t qx = m.mapX(cx - half - kReach + i);
             const std::int32_t qy = m.mapY(cy - half - kReach + j);
             const int q = s.at(qx, qy);
-            const auto k = static_cast<std::size_t>(j * wide + i);
+            const auto k = static_cast<std::size_t>(j) * static_cast<std::size_t>(wide) +
+                           static_cast<std::size_t>(i);
             theirX[k] = s.at(qx + sign, qy) - q;
             theirY[k] = s.at(qx, qy + 1) - q;
         }

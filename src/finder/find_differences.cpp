@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "finder/alignment.h"
 #include "finder/difference_map.h"
@@ -62,8 +63,10 @@ void shrink(Plane& valid) {
 std::vector<FoundBox> findDifferences(BgrView picture1, BgrView picture2, bool mirrored) {
     if (!usable(picture1) || !usable(picture2)) return {};
     const int factor = reductionFor(picture1, picture2);
-    const Plane grey1 = finder::greyOf(picture1, factor, false);
-    const Plane grey2 = finder::greyOf(picture2, factor, mirrored);
+    finder::Planes planes1 = finder::planesOf(picture1, factor, false);
+    finder::Planes planes2 = finder::planesOf(picture2, factor, mirrored);
+    const Plane& grey1 = planes1.grey;
+    const Plane& grey2 = planes2.grey;
     if (grey1.width < kMinSide / 2 || grey2.width < kMinSide / 2 || grey1.height < kMinSide / 2 ||
         grey2.height < kMinSide / 2)
         return {};
@@ -75,9 +78,8 @@ std::vector<FoundBox> findDifferences(BgrView picture1, BgrView picture2, bool m
     std::array<Plane, 3> channels1, channels2;
     for (int c = 0; c < 3; ++c) {
         const auto i = static_cast<std::size_t>(c);
-        channels1[i] = finder::channelOf(picture1, c, factor, false);
-        channels2[i] = finder::warped(finder::channelOf(picture2, c, factor, mirrored), grey1.width,
-                                      grey1.height, alignment);
+        channels1[i] = std::move(planes1.channels[i]);
+        channels2[i] = finder::warped(planes2.channels[i], grey1.width, grey1.height, alignment);
         finder::matchBrightness(channels1[i], channels2[i], valid);
     }
     const Plane difference = finder::differenceMap(channels1, channels2);

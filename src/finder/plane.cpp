@@ -46,6 +46,40 @@ Plane greyOf(BgrView view, int factor, bool mirrored) {
     });
 }
 
+Planes planesOf(BgrView view, int factor, bool mirrored) {
+    const std::int32_t w = view.width / factor, h = view.height / factor;
+    if (view.pixels == nullptr || w <= 0 || h <= 0) return {};
+    Planes out{Plane(w, h), {Plane(w, h), Plane(w, h), Plane(w, h)}};
+    // Per output pixel: the sums of B, G, R and grey over its block.
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(w) * 4);
+    const auto area = static_cast<std::uint32_t>(factor * factor);
+    for (std::int32_t y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int dy = 0; dy < factor; ++dy) {
+            const std::uint8_t* src =
+                view.pixels + static_cast<std::ptrdiff_t>(y * factor + dy) * view.rowStride;
+            std::uint32_t* sum = sums.data();
+            for (std::int32_t x = 0; x < w; ++x, sum += 4)
+                for (int dx = 0; dx < factor; ++dx, src += 3) {
+                    const std::uint32_t b = src[0], g = src[1], r = src[2];
+                    sum[0] += b;
+                    sum[1] += g;
+                    sum[2] += r;
+                    sum[3] += (29u * b + 150u * g + 77u * r + 128u) >> 8;
+                }
+        }
+        std::uint8_t* rows[4] = {out.channels[0].row(y), out.channels[1].row(y),
+                                 out.channels[2].row(y), out.grey.row(y)};
+        const std::uint32_t* sum = sums.data();
+        for (std::int32_t x = 0; x < w; ++x, sum += 4) {
+            const std::int32_t to = mirrored ? w - 1 - x : x;
+            for (std::size_t k = 0; k < 4; ++k)
+                rows[k][to] = static_cast<std::uint8_t>((sum[k] + area / 2) / area);
+        }
+    }
+    return out;
+}
+
 Plane halved(const Plane& p) {
     const std::int32_t w = p.width / 2, h = p.height / 2;
     if (w <= 0 || h <= 0) return {};

@@ -2,6 +2,7 @@
 // finder works on.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,14 @@ Plane channelOf(BgrView view, int channel, int factor, bool mirrored);
 // Luma (0.114 B + 0.587 G + 0.299 R) of `view`, averaged over `factor` x `factor` blocks and
 // read flipped left to right when `mirrored`.
 Plane greyOf(BgrView view, int factor, bool mirrored);
+
+// The grey and channels 0, 1 and 2 of `view` at once, each as greyOf and channelOf give it: the
+// picture is read once rather than four times.
+struct Planes {
+    Plane grey;
+    std::array<Plane, 3> channels;
+};
+Planes planesOf(BgrView view, int factor, bool mirrored);
 
 // Each pixel the mean of a 2 x 2 block; odd last rows and columns are dropped.
 Plane halved(const Plane& p);

@@ -35,11 +35,6 @@ Plane averaged(BgrView view, int factor, bool mirrored, PixelValue value) {
 
 }  // namespace
 
-Plane channelOf(BgrView view, int channel, int factor, bool mirrored) {
-    return averaged(view, factor, mirrored,
-                    [channel](const std::uint8_t* p) -> std::uint32_t { return p[channel]; });
-}
-
 Plane greyOf(BgrView view, int factor, bool mirrored) {
     return averaged(view, factor, mirrored, [](const std::uint8_t* p) -> std::uint32_t {
         return (29u * p[0] + 150u * p[1] + 77u * p[2] + 128u) >> 8;

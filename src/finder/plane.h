@@ -26,10 +26,6 @@ struct Plane {
     std::uint8_t at(std::int32_t x, std::int32_t y) const { return row(y)[x]; }
 };
 
-// Channel 0 (B), 1 (G) or 2 (R) of `view`, each output pixel the mean of a `factor` x `factor`
-// block, read flipped left to right when `mirrored`.
-Plane channelOf(BgrView view, int channel, int factor, bool mirrored);
-
 // Luma (0.114 B + 0.587 G + 0.299 R) of `view`, averaged over `factor` x `factor` blocks and
 // read flipped left to right when `mirrored`.
 Plane greyOf(BgrView view, int factor, bool mirrored);

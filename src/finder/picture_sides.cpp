@@ -34,6 +34,15 @@ bool matches(const ScreenGrey& s, const FineMapping& m, int offset, std::int32_t
     const auto x0 = static_cast<std::int32_t>(std::floor(fx));
     const auto y0 = static_cast<std::int32_t>(std::floor(fy));
     if (!s.inside(x0, y0) || !s.inside(x0 + 1, y0 + 1)) return false;
+    // The bilinear value lies between the four greys (to within rounding): where the point is
+    // within 9 of all of them, or over 10 from all on one side, that settles it.
+    const int a = s.at(x, y) + offset;
+    const int g00 = s.at(x0, y0), g10 = s.at(x0 + 1, y0), g01 = s.at(x0, y0 + 1),
+              g11 = s.at(x0 + 1, y0 + 1);
+    const int lo = std::min({g00, g10, g01, g11}), hi = std::max({g00, g10, g01, g11});
+    constexpr int kWhole = static_cast<int>(kTolerance);
+    if (a < lo - kWhole || a > hi + kWhole) return false;
+    if (a > hi - kWhole && a < lo + kWhole) return true;
     const double tx = fx - x0, ty = fy - y0;
     const double q = (1 - ty) * ((1 - tx) * s.at(x0, y0) + tx * s.at(x0 + 1, y0)) +
                      ty * ((1 - tx) * s.at(x0, y0 + 1) + tx * s.at(x0 + 1, y0 + 1));
@@ -86,9 +95,13 @@ Line judgeLine(const ScreenGrey& s, const FineMapping& m, int offset, const Line
     // Below this many matches the line is no content, whatever else it shows: most lines outside
     // the picture are given up on within their first points.
     const std::int64_t needed = (std::int64_t{length} * kMatchPercent + 99) / 100;
+    // A point off the screen anywhere along the line makes it no content.
+    if (length > 0 &&
+        (!s.inside(span.horizontal ? span.from : at, span.horizontal ? at : span.from) ||
+         !s.inside(span.horizontal ? span.to : at, span.horizontal ? at : span.to)))
+        return Line::none;
     for (std::int32_t i = span.from; i <= span.to; ++i) {
         const std::int32_t x = span.horizontal ? i : at, y = span.horizontal ? at : i;
-        if (!s.inside(x, y)) return Line::none;
         const int v = s.at(x, y);
         if (previous >= 0 && std::abs(v - previous) >= kRoughStep) ++rough;
         previous = v;

@@ -377,28 +377,33 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
     // once, with its sums over every pixel and over every other pixel.
     constexpr std::int32_t kHalf = 4;
     constexpr int kSide = 2 * kHalf + 1;
+    // Each probe's points, in the order they are compared, less its own mean scaled up by their
+    // count (n v - sum, kept whole): by stride, [0] every pixel, [1] every other pixel.
+    constexpr int kEvery = kSide * kSide, kOther = (kHalf + 1) * (kHalf + 1);
     struct Probe {
         std::int32_t x, y;
-        std::array<int, kSide * kSide> v;
-        int sum[3];  // by stride: [1] every pixel, [2] every other pixel
-    };
-    // Where a patch's point (dx, dy) is kept.
-    const auto slot = [](std::int32_t dx, std::int32_t dy) {
-        const std::int32_t k = (dy + kHalf) * kSide + dx + kHalf;
-        return static_cast<std::size_t>(k);
+        std::array<int, kEvery> every;
+        std::array<int, kOther> other;
     };
     std::vector<Probe> probes;
     for (const std::size_t i : spreadOrder(points.size(), kRefinePoints)) {
         const Point& c = points[i];
         if (!s.inside(c.x - kHalf, c.y - kHalf) || !s.inside(c.x + kHalf, c.y + kHalf)) continue;
-        Probe p{c.x, c.y, {}, {0, 0, 0}};
+        Probe p{c.x, c.y, {}, {}};
+        int sumEvery = 0, sumOther = 0;
+        std::size_t e = 0, o = 0;
         for (std::int32_t dy = -kHalf; dy <= kHalf; ++dy)
             for (std::int32_t dx = -kHalf; dx <= kHalf; ++dx) {
                 const int v = s.at(c.x + dx, c.y + dy);
-                p.v[slot(dx, dy)] = v;
-                p.sum[1] += v;
-                if (dx % 2 == 0 && dy % 2 == 0) p.sum[2] += v;
+                p.every[e++] = v;
+                sumEvery += v;
+                if (dx % 2 == 0 && dy % 2 == 0) {
+                    p.other[o++] = v;
+                    sumOther += v;
+                }
             }
+        for (int& v : p.every) v = v * kEvery - sumEvery;
+        for (int& v : p.other) v = v * kOther - sumOther;
         probes.push_back(p);
     }
     // Sum over the first `count` probes, each patch less its mean, given up as soon as it passes
@@ -413,7 +418,7 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
         const int n = (2 * kHalf / stride + 1) * (2 * kHalf / stride + 1);
         const std::int64_t cap = std::int64_t{kProbeCap} * n * n;
         std::int64_t total = 0;
-        std::array<int, kSide * kSide> q{};
+        std::array<int, kEvery> q{};
         for (std::size_t i = 0; i < count && total <= bound; ++i) {
             const Probe& p = probes[i];
             const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
@@ -423,20 +428,17 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
             }
             // Picture 2's point for (p.x + dx) is qx + dx, or qx - dx under a mirror.
             const std::int32_t sign = m.flips() ? -1 : 1;
+            std::size_t k = 0;
             int sum = 0;
             for (std::int32_t dy = -kHalf; dy <= kHalf; dy += stride)
                 for (std::int32_t dx = -kHalf; dx <= kHalf; dx += stride) {
                     const int v = s.at(qx + sign * dx, qy + dy);
-                    q[slot(dx, dy)] = v;
+                    q[k++] = v;
                     sum += v;
                 }
-            const int own = p.sum[stride];
+            const int* own = stride == 1 ? p.every.data() : p.other.data();
             std::int64_t d = 0;
-            for (std::int32_t dy = -kHalf; dy <= kHalf; dy += stride)
-                for (std::int32_t dx = -kHalf; dx <= kHalf; dx += stride) {
-                    const std::size_t j = slot(dx, dy);
-                    d += std::abs((q[j] * n - sum) - (p.v[j] * n - own));
-                }
+            for (std::size_t j = 0; j < k; ++j) d += std::abs((q[j] * n - sum) - own[j]);
             total += std::min(cap, d);
         }
         return total;

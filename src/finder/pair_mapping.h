@@ -123,9 +123,17 @@ class ScreenGrey {
                 if (!inside(sx + kHalf, sy + kHalf)) continue;
                 const std::uint8_t* corner =
                     kept_.data() + (sy - kHalf) * w + static_cast<std::ptrdiff_t>(sx - kHalf);
-                // The middle alone settles most shifts.
+                // The middle alone settles most shifts, the middle and the four corners most
+                // others: each is a part of the whole sum.
                 const int middle = here[kMiddle] - corner[kHalf * w + kHalf];
                 if (middle > kBound || -middle > kBound) continue;
+                int some = middle < 0 ? -middle : middle;
+                for (const int r : {0, kSide - 1})
+                    for (const int c : {0, kSide - 1}) {
+                        const int d = here[r * kSide + c] - corner[r * w + c];
+                        some += d < 0 ? -d : d;
+                    }
+                if (some > kBound) continue;
                 int sum = 0;
                 for (int r = 0; r < kSide && sum <= kBound; ++r) {
                     const std::uint8_t* row = corner + r * w;

@@ -2,6 +2,7 @@
 // reader of the screen: the shared vocabulary of locating the pair.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -116,35 +117,39 @@ class ScreenGrey {
         constexpr int kSide = 2 * kHalf + 1, kCount = kSide * kSide, kMiddle = kCount / 2;
         constexpr int kBound = kCount;
         const auto w = static_cast<std::ptrdiff_t>(v_.width);
-        for (std::int32_t k = 2; k <= kRepeatReach; ++k) {
-            const std::int32_t shifts[2][2] = {{k, 0}, {0, k}};
-            for (const auto& sh : shifts) {
-                const std::int32_t sx = x + sh[0], sy = y + sh[1];
-                if (!inside(sx + kHalf, sy + kHalf)) continue;
-                const std::uint8_t* corner =
-                    kept_.data() + (sy - kHalf) * w + static_cast<std::ptrdiff_t>(sx - kHalf);
-                // The middle alone settles most shifts, the middle and the four corners most
-                // others: each is a part of the whole sum.
-                const int middle = here[kMiddle] - corner[kHalf * w + kHalf];
-                if (middle > kBound || -middle > kBound) continue;
-                int some = middle < 0 ? -middle : middle;
-                for (const int r : {0, kSide - 1})
-                    for (const int c : {0, kSide - 1}) {
-                        const int d = here[r * kSide + c] - corner[r * w + c];
-                        some += d < 0 ? -d : d;
-                    }
-                if (some > kBound) continue;
-                int sum = 0;
-                for (int r = 0; r < kSide && sum <= kBound; ++r) {
-                    const std::uint8_t* row = corner + r * w;
-                    for (int c = 0; c < kSide; ++c) {
-                        const int d = here[r * kSide + c] - row[c];
-                        sum += d < 0 ? -d : d;
-                    }
+        // Whether the patch whose top-left corner is at `corner` is within kBound of here.
+        auto closeBy = [&](const std::uint8_t* corner) {
+            // The middle alone settles most shifts, the middle and the four corners most others:
+            // each is a part of the whole sum.
+            const int middle = here[kMiddle] - corner[kHalf * w + kHalf];
+            if (middle > kBound || -middle > kBound) return false;
+            int some = middle < 0 ? -middle : middle;
+            for (const int r : {0, kSide - 1})
+                for (const int c : {0, kSide - 1}) {
+                    const int d = here[r * kSide + c] - corner[r * w + c];
+                    some += d < 0 ? -d : d;
                 }
-                if (sum <= kBound) return true;
+            if (some > kBound) return false;
+            int sum = 0;
+            for (int r = 0; r < kSide && sum <= kBound; ++r) {
+                const std::uint8_t* row = corner + r * w;
+                for (int c = 0; c < kSide; ++c) {
+                    const int d = here[r * kSide + c] - row[c];
+                    sum += d < 0 ? -d : d;
+                }
             }
-        }
+            return sum <= kBound;
+        };
+        // Whether any shift matches does not depend on the order they are tried in: those to
+        // the side first, then those below, each as far as the patch stays on the screen.
+        const std::uint8_t* own =
+            kept_.data() + (y - kHalf) * w + static_cast<std::ptrdiff_t>(x - kHalf);
+        const std::int32_t side = std::min(kRepeatReach, v_.width - 1 - kHalf - x);
+        for (std::int32_t k = 2; k <= side; ++k)
+            if (closeBy(own + k)) return true;
+        const std::int32_t below = std::min(kRepeatReach, v_.height - 1 - kHalf - y);
+        for (std::int32_t k = 2; k <= below; ++k)
+            if (closeBy(own + k * w)) return true;
         return false;
     }
 

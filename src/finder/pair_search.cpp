@@ -29,14 +29,74 @@ constexpr int kVoteTolerance = 3;
 // Of the best-voted placements, this many are scored: each placement kept costs a refinement on
 // the screen whenever the ones before it fail.
 constexpr std::size_t kVotedKept = 8;
+// A placement whose best cells hold fewer agreeing samples is not refined.
+constexpr std::int32_t kLeastInCells = 10;
 
 struct Point {
     std::int32_t x, y;
 };
 
+// Agreement is counted per square cell of picture 1's side, and a placement is scored by the
+// 2 x 2 cells where most samples agree under it. A picture is one compact area where nearly all
+// samples agree; a backdrop that agrees with itself (a checkerboard, a row of icons, a streak)
+// spreads its agreeing samples over the screen, and summed over the whole screen they outvoted
+// a small or smooth picture's few (a 156 x 110 picture: 340 against the backdrop's 401; in its
+// best cells 18 against 19).
+constexpr std::int32_t kCell = 16;
+
+struct Window {
+    std::int32_t left = 0, top = 0;  // the coarse pixel where its top-left cell starts
+};
+
 struct Scored {
     PairMapping mapping;
     std::int32_t score = 0;
+    Window window;
+};
+
+// Counts of agreeing samples per cell, each cell holding a count for every placement of a mode.
+struct CellCounts {
+    std::int32_t cellsX = 1, cellsY = 1;
+    std::size_t perCell = 0;
+    std::vector<std::uint16_t> counts;
+
+    CellCounts(std::int32_t width, std::int32_t height, std::size_t placements)
+        : cellsX(std::max(1, (width + kCell - 1) / kCell)),
+          cellsY(std::max(1, (height + kCell - 1) / kCell)),
+          perCell(placements),
+          counts(static_cast<std::size_t>(cellsX) * static_cast<std::size_t>(cellsY) * placements,
+                 0) {}
+    std::size_t cellOf(std::int32_t x, std::int32_t y) const {
+        return static_cast<std::size_t>(y / kCell) * static_cast<std::size_t>(cellsX) +
+               static_cast<std::size_t>(x / kCell);
+    }
+    // Each placement's best 2 x 2 cells (fewer where the screen has fewer): its count there and
+    // where they lie.
+    void best(std::vector<std::uint16_t>& score, std::vector<Window>& where) const {
+        score.assign(perCell, 0);
+        where.assign(perCell, {});
+        const std::int32_t spanX = std::min(2, cellsX), spanY = std::min(2, cellsY);
+        for (std::int32_t wy = 0; wy + spanY <= cellsY; ++wy)
+            for (std::int32_t wx = 0; wx + spanX <= cellsX; ++wx) {
+                const Window w{wx * kCell, wy * kCell};
+                const std::uint16_t* cells[4] = {};
+                int n = 0;
+                for (std::int32_t cy = wy; cy < wy + spanY; ++cy)
+                    for (std::int32_t cx = wx; cx < wx + spanX; ++cx)
+                        cells[n++] = counts.data() + (static_cast<std::size_t>(cy) *
+                                                          static_cast<std::size_t>(cellsX) +
+                                                      static_cast<std::size_t>(cx)) *
+                                                         perCell;
+                for (std::size_t i = 0; i < perCell; ++i) {
+                    int sum = 0;
+                    for (int c = 0; c < n; ++c) sum += cells[c][i];
+                    if (sum > score[i]) {
+                        score[i] = static_cast<std::uint16_t>(sum);
+                        where[i] = w;
+                    }
+                }
+            }
+    }
 };
 
 // Smallest and largest grey over each pixel and its four neighbours: a picture drawn at another
@@ -133,11 +193,15 @@ class CoarseMatcher {
         crossEnvelope(g_, lo_, hi_);
     }
 
-    std::int32_t score(const PairMapping& m) const {
-        std::int32_t agree = 0;
+    // The placement's agreeing samples in its best 2 x 2 cells, one by one.
+    Scored score(const PairMapping& m) const {
+        CellCounts cells(g_.width, g_.height, 1);
         for (const Point& p : samples_)
-            if (agrees(p, m)) ++agree;
-        return agree;
+            if (agrees(p, m)) ++cells.counts[cells.cellOf(p.x, p.y)];
+        std::vector<std::uint16_t> best;
+        std::vector<Window> where;
+        cells.best(best, where);
+        return {m, best[0], where[0]};
     }
 
     bool agrees(const Point& p, const PairMapping& m) const {
@@ -157,20 +221,21 @@ class CoarseMatcher {
     // The scores of every placement of a mode at once, the same as score() gives each. Placements
     // are many (thousands) and samples few (hundreds): each sample is taken once and run along a
     // row of counterparts, which lie next to each other in memory for every placement of the row.
-    // Side by side: counts[(dy + kSlack) * w + dx] for dx >= minDx.
-    std::vector<std::uint16_t> sideBySideScores(std::int32_t minDx, std::int32_t slack) const {
+    // Side by side: per cell, counts[(dy + kSlack) * w + dx] for dx >= minDx.
+    CellCounts sideBySideScores(std::int32_t minDx, std::int32_t slack) const {
         return translationScores(g_, lo_, hi_, minDx, slack, false);
     }
-    // Stacked: counts[(dx + kSlack) * h + dy] for dy >= minDy.
-    std::vector<std::uint16_t> stackedScores(std::int32_t minDy, std::int32_t slack) const {
+    // Stacked: per cell, counts[(dx + kSlack) * h + dy] for dy >= minDy.
+    CellCounts stackedScores(std::int32_t minDy, std::int32_t slack) const {
         const Plane g = transposed(g_), lo = transposed(lo_), hi = transposed(hi_);
         return translationScores(g, lo, hi, minDy, slack, true);
     }
-    // Mirrored side by side: counts[(dy + kSlack) * 2w + a] for a >= 2 minDx.
-    std::vector<std::uint16_t> mirroredScores(std::int32_t minDx, std::int32_t slack) const {
+    // Mirrored side by side: per cell, counts[(dy + kSlack) * 2w + a] for a >= 2 minDx.
+    CellCounts mirroredScores(std::int32_t minDx, std::int32_t slack) const {
         const std::int32_t w = g_.width, h = g_.height, span = 2 * w;
-        std::vector<std::uint16_t> counts(static_cast<std::size_t>((2 * slack + 1) * span), 0);
+        CellCounts counts(w, h, static_cast<std::size_t>((2 * slack + 1) * span));
         for (const Point& p : samples_) {
+            const auto cell = static_cast<std::ptrdiff_t>(counts.cellOf(p.x, p.y) * counts.perCell);
             const Range r = rangeAt(p);
             // Picture 1's side only: the counterpart lies to the right (see agrees()).
             const std::int32_t from = std::max({1, p.x + 1, 2 * minDx - p.x});
@@ -178,8 +243,8 @@ class CoarseMatcher {
             for (std::int32_t dy = -slack; dy <= slack; ++dy) {
                 const std::int32_t qy = p.y + dy;
                 if (qy < 1 || qy + 1 >= h) continue;
-                countRow(g_.row(qy), lo_.row(qy), hi_.row(qy), r, from, to, counts,
-                         (dy + slack) * span + p.x);
+                countRow(g_.row(qy), lo_.row(qy), hi_.row(qy), r, from, to, counts.counts,
+                         cell + (dy + slack) * span + p.x);
             }
         }
         return counts;
@@ -201,9 +266,9 @@ class CoarseMatcher {
     // counts[base + q] += whether the counterpart at q agrees, for q in [from, to].
     static void countRow(const std::uint8_t* g, const std::uint8_t* lo, const std::uint8_t* hi,
                          const Range& r, std::int32_t from, std::int32_t to,
-                         std::vector<std::uint16_t>& counts, std::int32_t base) {
+                         std::vector<std::uint16_t>& counts, std::ptrdiff_t base) {
         if (from > to) return;
-        std::uint16_t* row = counts.data() + base + from;
+        std::uint16_t* row = counts.data() + (base + from);
         for (std::int32_t q = from; q <= to; ++q, ++row) {
             const int v = g[q];
             *row =
@@ -219,20 +284,21 @@ class CoarseMatcher {
     }
     // Translations (x + d, y + e), d >= minD and |e| <= slack, on planes g, lo, hi (transposed:
     // the samples' coordinates swapped). counts[(e + slack) * width + d].
-    std::vector<std::uint16_t> translationScores(const Plane& g, const Plane& lo, const Plane& hi,
-                                                 std::int32_t minD, std::int32_t slack,
-                                                 bool swap) const {
+    CellCounts translationScores(const Plane& g, const Plane& lo, const Plane& hi,
+                                 std::int32_t minD, std::int32_t slack, bool swap) const {
         const std::int32_t w = g.width, h = g.height;
-        std::vector<std::uint16_t> counts(static_cast<std::size_t>((2 * slack + 1) * w), 0);
+        CellCounts counts(g_.width, g_.height, static_cast<std::size_t>((2 * slack + 1) * w));
         for (const Point& original : samples_) {
             const Range r = rangeAt(original);
+            const auto cell =
+                static_cast<std::ptrdiff_t>(counts.cellOf(original.x, original.y) * counts.perCell);
             const Point p = swap ? Point{original.y, original.x} : original;
             const std::int32_t from = std::max(1, p.x + minD), to = w - 2;
             for (std::int32_t e = -slack; e <= slack; ++e) {
                 const std::int32_t qy = p.y + e;
                 if (qy < 1 || qy + 1 >= h) continue;
-                countRow(g.row(qy), lo.row(qy), hi.row(qy), r, from, to, counts,
-                         (e + slack) * w - p.x);
+                countRow(g.row(qy), lo.row(qy), hi.row(qy), r, from, to, counts.counts,
+                         cell + (e + slack) * w - p.x);
             }
         }
         return counts;
@@ -282,25 +348,28 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
                                      std::size_t perMode) {
     const std::int32_t w = m.grey().width, h = m.grey().height;
     BestPerMode best(perMode);
-    const auto at = [](const std::vector<std::uint16_t>& counts, std::int32_t slackIndex,
-                       std::int32_t width, std::int32_t along) {
-        return static_cast<std::int32_t>(
-            counts[static_cast<std::size_t>(slackIndex + kSlack) * static_cast<std::size_t>(width) +
-                   static_cast<std::size_t>(along)]);
+    std::vector<std::uint16_t> score;
+    std::vector<Window> where;
+    const auto consider = [&](PairMode mode, std::int32_t a, std::int32_t b,
+                              std::int32_t slackIndex, std::int32_t width, std::int32_t along) {
+        const std::size_t i =
+            static_cast<std::size_t>(slackIndex + kSlack) * static_cast<std::size_t>(width) +
+            static_cast<std::size_t>(along);
+        best.consider({{mode, a, b}, score[i], where[i]});
     };
-    const std::vector<std::uint16_t> sideBySide = m.sideBySideScores(minDx, kSlack);
+    m.sideBySideScores(minDx, kSlack).best(score, where);
     for (std::int32_t dx = minDx; dx < w; ++dx)
         for (std::int32_t dy = -kSlack; dy <= kSlack; ++dy)
-            best.consider({{PairMode::sideBySide, dx, dy}, at(sideBySide, dy, w, dx)});
-    const std::vector<std::uint16_t> stacked = m.stackedScores(minDy, kSlack);
+            consider(PairMode::sideBySide, dx, dy, dy, w, dx);
+    m.stackedScores(minDy, kSlack).best(score, where);
     for (std::int32_t dy = minDy; dy < h; ++dy)
         for (std::int32_t dx = -kSlack; dx <= kSlack; ++dx)
-            best.consider({{PairMode::stacked, dx, dy}, at(stacked, dx, h, dy)});
+            consider(PairMode::stacked, dx, dy, dx, h, dy);
     // Mirrored side by side: picture 1's column x meets picture 2's column a - x.
-    const std::vector<std::uint16_t> mirrored = m.mirroredScores(minDx, kSlack);
+    m.mirroredScores(minDx, kSlack).best(score, where);
     for (std::int32_t a = 2 * minDx; a < 2 * w; ++a)
         for (std::int32_t dy = -kSlack; dy <= kSlack; ++dy)
-            best.consider({{PairMode::mirrored, a, dy}, at(mirrored, dy, 2 * w, a)});
+            consider(PairMode::mirrored, a, dy, dy, 2 * w, a);
     // Mirrored stacked: picture 1's point (x, y) meets picture 2's (a - x, y + b), two free
     // parameters, too many placements to score one by one. Each sample votes instead for every
     // placement that takes it to a coarse pixel of nearly its grey further down; the real
@@ -335,13 +404,13 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
                     sum +=
                         votes[static_cast<std::size_t>(b + db) * static_cast<std::size_t>(aCount) +
                               static_cast<std::size_t>(a + da)];
-            voted.consider({{PairMode::mirroredStacked, a, b}, sum});
+            voted.consider({{PairMode::mirroredStacked, a, b}, sum, {}});
         }
     for (const Scored& c : voted.all())
         for (std::int32_t db = -1; db <= 1; ++db)
             for (std::int32_t da = -1; da <= 1; ++da) {
                 const PairMapping mp{PairMode::mirroredStacked, c.mapping.a + da, c.mapping.b + db};
-                best.consider({mp, m.score(mp)});
+                best.consider(m.score(mp));
             }
     return best.all();
 }
@@ -548,26 +617,34 @@ void forEachPairCandidate(BgrView screen, const ScreenGrey& grey, std::int32_t m
     struct Ranked {
         PairMapping mapping;
         std::vector<Point> points;  // screen points
+        std::vector<Point> probes;  // those of the placement's best cells, to refine it on
+        std::int32_t score;
     };
     std::vector<Ranked> ranked;
     for (const Scored& c : coarseCandidates(matcher, minDx, minDy, kPerMode)) {
-        if (c.score < 12) continue;
-        std::vector<Point> points;
+        if (c.score < kLeastInCells) continue;
+        Ranked r{c.mapping, {}, {}, c.score};
         for (const Point& p : matcher.samples()) {
             const std::int32_t qx = c.mapping.mapX(p.x), qy = c.mapping.mapY(p.y);
             if (qx < 0 || qy < 0 || qx >= coarse.width || qy >= coarse.height) continue;
             if (c.mapping.mode == PairMode::mirrored && qx <= p.x) continue;
             if (std::abs(coarse.at(p.x, p.y) - coarse.at(qx, qy)) > 6) continue;
-            points.push_back({p.x * factor + factor / 2, p.y * factor + factor / 2});
+            const Point screenPoint{p.x * factor + factor / 2, p.y * factor + factor / 2};
+            r.points.push_back(screenPoint);
+            if (p.x >= c.window.left && p.x < c.window.left + 2 * kCell && p.y >= c.window.top &&
+                p.y < c.window.top + 2 * kCell)
+                r.probes.push_back(screenPoint);
         }
-        if (points.size() < 12) continue;
-        ranked.push_back({c.mapping, std::move(points)});
+        if (r.points.size() < 12) continue;
+        // Too few in the cells to refine on alone: the placement's points anywhere.
+        if (r.probes.size() < 12) r.probes = r.points;
+        ranked.push_back(std::move(r));
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& x, const Ranked& y) {
-        return x.points.size() > y.points.size();
-    });
+    // The placement whose cells hold the most closely agreeing samples first.
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked& x, const Ranked& y) { return x.score > y.score; });
     for (const Ranked& r : ranked)
-        for (const PairMapping& m : refined(grey, r.mapping, r.points, factor)) {
+        for (const PairMapping& m : refined(grey, r.mapping, r.probes, factor)) {
             const std::vector<Point>& points = r.points;
             // The points that match on the screen itself there: the real pair almost all, smooth
             // areas and look-alikes only roughly.

@@ -42,6 +42,10 @@ TEST(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {1038, {}, "picture 2 found 4 px off: a 3 x 3 repeat test took most points for tiles"},
         {11, kTableScreen,
          "mirrored: the pair's placement lay beyond the refinement's reach of the coarse one"},
+        {26, {}, "a small picture on a checkerboard: the backdrop outvoted it over the screen"},
+        {34, {}, "a checkerboard drew the refinement a period off the picture"},
+        {26, kTableScreen, "a small picture on a checkerboard: the backdrop outvoted it"},
+        {37, kTableScreen, "a small picture on a checkerboard: not among the placements kept"},
     };
     for (const Case& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);
@@ -50,6 +54,30 @@ TEST(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
             << "seed " << c.seed << " at " << c.screen.screenWidth << "x" << c.screen.screenHeight
             << " (" << c.what << "): found "
             << (outcome.pairFound ? describe(outcome.first) : "none") << ", true "
+            << describe(puzzle.picture1);
+    }
+}
+
+// Screens where the locator once gave a pair that is not the right one: the right pair or none.
+TEST(FinderTableTest, GivesTheRightPairOrNoneOnScreensOnceMisread) {
+    PhotoLibrary photos;
+    ASSERT_TRUE(photos.missing().empty()) << "photographs missing: run scripts/setup-debian.sh";
+    PuzzleGenerator generator(photos);
+    struct Case {
+        std::uint64_t seed;
+        PuzzleOptions screen;
+        const char* what;
+    };
+    const Case cases[] = {
+        {31, kTableScreen,
+         "a band of a smooth picture matched a band of its copy 83 px off (a tilted pattern)"},
+    };
+    for (const Case& c : cases) {
+        const Puzzle puzzle = generator.make(c.seed, c.screen);
+        const FinderOutcome outcome = runOurFinder(puzzle);
+        EXPECT_TRUE(outcome.pairLocated || !outcome.pairFound)
+            << "seed " << c.seed << " at " << c.screen.screenWidth << "x" << c.screen.screenHeight
+            << " (" << c.what << "): found " << describe(outcome.first) << ", true "
             << describe(puzzle.picture1);
     }
 }

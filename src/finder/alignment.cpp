@@ -118,6 +118,36 @@ Plane levelsMatched(const Plane& grey1, const Plane& grey2) {
     return out;
 }
 
+// A fitted alignment is kept over the drawn boxes only when it leaves at most this share of
+// their misfit.
+constexpr double kClearlyBetter = 0.9;
+
+// How far apart the pictures are under `a`: the mean absolute grey difference, each pixel's
+// share capped so that the differences themselves weigh the same under any alignment, on every
+// other pixel of every other row.
+double misfit(const Plane& grey1, const Plane& grey2, const Alignment& a) {
+    constexpr int kCap = 24;
+    std::uint64_t sum = 0, n = 0;
+    for (std::int32_t y = 1; y + 1 < grey1.height; y += 2) {
+        const double sy = a.scaleY * y + a.shiftY;
+        if (sy < 0 || sy > grey2.height - 2) continue;
+        const auto y0 = static_cast<std::int32_t>(sy);
+        const double fy = sy - y0;
+        for (std::int32_t x = 1; x + 1 < grey1.width; x += 2) {
+            const double sx = a.scaleX * x + a.shiftX;
+            if (sx < 0 || sx > grey2.width - 2) continue;
+            const auto x0 = static_cast<std::int32_t>(sx);
+            const double fx = sx - x0;
+            const double v = (grey2.at(x0, y0) * (1 - fx) + grey2.at(x0 + 1, y0) * fx) * (1 - fy) +
+                             (grey2.at(x0, y0 + 1) * (1 - fx) + grey2.at(x0 + 1, y0 + 1) * fx) * fy;
+            const auto d = static_cast<int>(std::lround(std::abs(v - grey1.at(x, y))));
+            sum += static_cast<std::uint64_t>(std::min(d, kCap));
+            ++n;
+        }
+    }
+    return n ? static_cast<double>(sum) / static_cast<double>(n) : 0.0;
+}
+
 }  // namespace
 
 Alignment estimateAlignment(const Plane& grey1, const Plane& grey2raw) {
@@ -235,7 +265,13 @@ Alignment estimateAlignment(const Plane& grey1, const Plane& grey2raw) {
         if (std::abs(fitted.scaleX - 1) > 0.03 || std::abs(fitted.scaleY - 1) > 0.03) break;
         a = fitted;
     }
-    return a;
+    // Blocks along a straight edge match anywhere along it, and on a picture with little else
+    // they can carry the fit off along the edge. The fit must then explain the pictures
+    // clearly better than the drawn boxes do.
+    Alignment drawn;
+    drawn.scaleX = static_cast<double>(grey2.width) / grey1.width;
+    drawn.scaleY = static_cast<double>(grey2.height) / grey1.height;
+    return misfit(grey1, grey2, a) <= kClearlyBetter * misfit(grey1, grey2, drawn) ? a : drawn;
 }
 
 Plane warped(const Plane& src, std::int32_t width, std::int32_t height, const Alignment& a) {

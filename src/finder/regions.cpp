@@ -16,6 +16,8 @@ constexpr int kMinGrow = 9;
 // Seeds sit this many times the noise quantile above zero: measured on generated puzzles, 4 gave
 // false marks from compression noise in busy pictures, 6 none.
 constexpr int kNoiseFactor = 6;
+// The noise level is also read per block of this many map pixels a side.
+constexpr std::int32_t kNoiseBlock = 8;
 // Regions beyond this many are noise, not differences: the rest is dropped, weakest first.
 constexpr std::size_t kMaxRegions = 1024;
 
@@ -42,6 +44,44 @@ std::int32_t gapBetween(const Region& a, const Region& b) {
 
 }  // namespace
 
+namespace {
+
+// The value below which nine tenths of a histogram's `n` entries lie.
+int ninetiethPercentile(const std::array<std::uint32_t, 256>& histogram, std::uint32_t n) {
+    const std::uint32_t target = n - n / 10;
+    std::uint32_t seen = 0;
+    int q = 0;
+    while (q < 255 && seen + histogram[static_cast<std::size_t>(q)] < target)
+        seen += histogram[static_cast<std::size_t>(q++)];
+    return q;
+}
+
+// The 90th percentile within each block of the valid area; blocks less than half valid are left
+// out.
+std::vector<int> blockNoise(const Plane& difference, const Plane& valid) {
+    std::vector<int> out;
+    const std::int32_t w = difference.width, h = difference.height;
+    for (std::int32_t by = 0; by < h; by += kNoiseBlock)
+        for (std::int32_t bx = 0; bx < w; bx += kNoiseBlock) {
+            std::array<std::uint32_t, 256> histogram{};
+            std::uint32_t n = 0;
+            for (std::int32_t y = by; y < std::min(h, by + kNoiseBlock); ++y) {
+                const std::uint8_t* d = difference.row(y);
+                const std::uint8_t* v = valid.row(y);
+                for (std::int32_t x = bx; x < std::min(w, bx + kNoiseBlock); ++x) {
+                    if (!v[x]) continue;
+                    ++histogram[d[x]];
+                    ++n;
+                }
+            }
+            if (2 * n >= static_cast<std::uint32_t>(kNoiseBlock * kNoiseBlock))
+                out.push_back(ninetiethPercentile(histogram, n));
+        }
+    return out;
+}
+
+}  // namespace
+
 Thresholds thresholdsFor(const Plane& difference, const Plane& valid) {
     std::array<std::uint32_t, 256> histogram{};
     std::uint32_t n = 0;
@@ -52,12 +92,17 @@ Thresholds thresholdsFor(const Plane& difference, const Plane& valid) {
     }
     Thresholds t{kMinSeed, kMinGrow};
     if (n == 0) return t;
-    // The 90th percentile: differences rarely cover a tenth of a picture, noise covers all of it.
-    const std::uint32_t target = n - n / 10;
-    std::uint32_t seen = 0;
-    int q = 0;
-    while (q < 255 && seen + histogram[static_cast<std::size_t>(q)] < target)
-        seen += histogram[static_cast<std::size_t>(q++)];
+    // The 90th percentile: noise covers the whole picture, differences usually less than a tenth.
+    int q = ninetiethPercentile(histogram, n);
+    // A small picture with a few large differences has more than a tenth of it changed, and the
+    // percentile then lands on the differences themselves. The differences gather in a few
+    // blocks, noise shows in all: three quarters of the blocks are at most this loud.
+    std::vector<int> blocks = blockNoise(difference, valid);
+    if (blocks.size() >= 4) {
+        const auto quarter = static_cast<std::ptrdiff_t>(blocks.size() * 3 / 4);
+        std::nth_element(blocks.begin(), blocks.begin() + quarter, blocks.end());
+        q = std::min(q, blocks[static_cast<std::size_t>(quarter)]);
+    }
     t.seed = std::max(kMinSeed, kNoiseFactor * q);
     t.grow = std::max(kMinGrow, t.seed / 2);
     return t;

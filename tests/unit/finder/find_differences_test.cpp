@@ -109,6 +109,19 @@ TEST(FindDifferences, UniformBrightnessChangeIsNoDifference) {
     EXPECT_TRUE(covers(found[0], {150, 100, 10, 10}));
 }
 
+// Over a tenth of a small picture changed: the noise level must not be read off the differences
+// themselves.
+TEST(FindDifferences, FindsLargeChangesThatCoverMuchOfASmallPicture) {
+    const Picture one = scene(156, 110);
+    Picture two = one;
+    const std::vector<FoundBox> planted = {{113, 14, 25, 53}, {40, 24, 38, 30}};
+    for (const FoundBox& b : planted) paint(two, b, 1, 90);
+    const std::vector<FoundBox> found = findDifferences(one.view(), two.view());
+    ASSERT_EQ(found.size(), planted.size());
+    for (std::size_t i = 0; i < planted.size(); ++i)
+        EXPECT_TRUE(covers(found[i], planted[i])) << "difference " << i;
+}
+
 TEST(FindDifferences, UnusableInputGivesNothing) {
     const Picture a = scene(320, 240);
     const Picture tiny(3, 2);

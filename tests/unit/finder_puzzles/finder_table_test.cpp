@@ -82,6 +82,32 @@ TEST(FinderTableTest, GivesTheRightPairOrNoneOnScreensOnceMisread) {
     }
 }
 
+// Given pairs on which findDifferences once missed differences, each for a reason of its own.
+TEST(FinderTableTest, FindsTheDifferencesOfGivenPairsOnceMissed) {
+    PhotoLibrary photos;
+    ASSERT_TRUE(photos.missing().empty()) << "photographs missing: run scripts/setup-debian.sh";
+    PuzzleGenerator generator(photos);
+    struct Case {
+        std::uint64_t seed;
+        const char* what;
+    };
+    const Case cases[] = {
+        {26,
+         "a small picture with over a tenth of it changed: the noise level was read off the "
+         "differences"},
+        {88,
+         "the alignment fitted on the blocks, a third of a percent larger, matched the pictures "
+         "worse than the drawn boxes"},
+    };
+    for (const Case& c : cases) {
+        const Puzzle puzzle = generator.make(c.seed, {});
+        const FinderOutcome outcome = runOurFinderOnGivenPair(puzzle);
+        EXPECT_EQ(outcome.score.found(), static_cast<std::int32_t>(puzzle.differences.size()))
+            << "seed " << c.seed << " (" << c.what << ")";
+        EXPECT_EQ(outcome.score.falseMarks, 0) << "seed " << c.seed;
+    }
+}
+
 // Waits for the finder's algorithm: enable it when findDifferences and locatePicturePair are in.
 TEST(FinderTableTest, DISABLED_LocatesEveryPairFindsTheDifferencesMarksNothingElse) {
     PhotoLibrary photos;

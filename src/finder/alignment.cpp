@@ -127,21 +127,25 @@ constexpr double kClearlyBetter = 0.9;
 // other pixel of every other row.
 double misfit(const Plane& grey1, const Plane& grey2, const Alignment& a) {
     constexpr int kCap = 24;
+    // Bilinear, with 8-bit weights: a misfit is a mean over thousands of pixels.
     std::uint64_t sum = 0, n = 0;
     for (std::int32_t y = 1; y + 1 < grey1.height; y += 2) {
         const double sy = a.scaleY * y + a.shiftY;
         if (sy < 0 || sy > grey2.height - 2) continue;
         const auto y0 = static_cast<std::int32_t>(sy);
-        const double fy = sy - y0;
+        const auto fy = static_cast<int>((sy - y0) * 256.0);
+        const std::uint8_t* r0 = grey2.row(y0);
+        const std::uint8_t* r1 = grey2.row(y0 + 1);
+        const std::uint8_t* g1 = grey1.row(y);
         for (std::int32_t x = 1; x + 1 < grey1.width; x += 2) {
             const double sx = a.scaleX * x + a.shiftX;
             if (sx < 0 || sx > grey2.width - 2) continue;
             const auto x0 = static_cast<std::int32_t>(sx);
-            const double fx = sx - x0;
-            const double v = (grey2.at(x0, y0) * (1 - fx) + grey2.at(x0 + 1, y0) * fx) * (1 - fy) +
-                             (grey2.at(x0, y0 + 1) * (1 - fx) + grey2.at(x0 + 1, y0 + 1) * fx) * fy;
-            const auto d = static_cast<int>(std::lround(std::abs(v - grey1.at(x, y))));
-            sum += static_cast<std::uint64_t>(std::min(d, kCap));
+            const auto fx = static_cast<int>((sx - x0) * 256.0);
+            const int top = r0[x0] * (256 - fx) + r0[x0 + 1] * fx;
+            const int bottom = r1[x0] * (256 - fx) + r1[x0 + 1] * fx;
+            const int v = (top * (256 - fy) + bottom * fy + 32768) >> 16;
+            sum += static_cast<std::uint64_t>(std::min(std::abs(v - g1[x]), kCap));
             ++n;
         }
     }

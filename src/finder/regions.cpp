@@ -61,21 +61,22 @@ int ninetiethPercentile(const std::array<std::uint32_t, 256>& histogram, std::ui
 std::vector<int> blockNoise(const Plane& difference, const Plane& valid) {
     std::vector<int> out;
     const std::int32_t w = difference.width, h = difference.height;
+    std::array<std::uint8_t, kNoiseBlock * kNoiseBlock> values{};
     for (std::int32_t by = 0; by < h; by += kNoiseBlock)
         for (std::int32_t bx = 0; bx < w; bx += kNoiseBlock) {
-            std::array<std::uint32_t, 256> histogram{};
-            std::uint32_t n = 0;
+            std::size_t n = 0;
             for (std::int32_t y = by; y < std::min(h, by + kNoiseBlock); ++y) {
                 const std::uint8_t* d = difference.row(y);
                 const std::uint8_t* v = valid.row(y);
-                for (std::int32_t x = bx; x < std::min(w, bx + kNoiseBlock); ++x) {
-                    if (!v[x]) continue;
-                    ++histogram[d[x]];
-                    ++n;
-                }
+                for (std::int32_t x = bx; x < std::min(w, bx + kNoiseBlock); ++x)
+                    if (v[x]) values[n++] = d[x];
             }
-            if (2 * n >= static_cast<std::uint32_t>(kNoiseBlock * kNoiseBlock))
-                out.push_back(ninetiethPercentile(histogram, n));
+            if (2 * n < values.size()) continue;
+            // As ninetiethPercentile counts: the first value reached by n - n / 10 of them.
+            const auto at = static_cast<std::ptrdiff_t>(n - n / 10 - 1);
+            std::nth_element(values.begin(), values.begin() + at,
+                             values.begin() + static_cast<std::ptrdiff_t>(n));
+            out.push_back(values[static_cast<std::size_t>(at)]);
         }
     return out;
 }

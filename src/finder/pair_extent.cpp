@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "finder/block_evidence.h"
 #include "finder/pair_evidence.h"
 #include "finder/picture_sides.h"
 
@@ -17,6 +18,9 @@ constexpr std::int32_t kStep = 4;
 constexpr std::int32_t kReach = 2;
 constexpr int kTolerance = 8;
 constexpr int kNearTolerance = 24;
+// Of the lines across an area found on the blocks, at least this share (percent) is content: a
+// picture's own measured 97-100 %, backdrops that match a copy of themselves 39-75 %.
+constexpr int kContentShare = 85;
 
 bool usablePair(const ScreenGrey& s, const PairMapping& m, std::int32_t x, std::int32_t y) {
     const std::int32_t qx = m.mapX(x), qy = m.mapY(y);
@@ -56,6 +60,9 @@ class MatchGrid {
 
     std::int32_t width() const { return w_; }
     std::int32_t height() const { return h_; }
+    static constexpr std::int32_t kStride = kStep;
+    static ScreenPoint cellOf(const ScreenPoint& p) { return {p.x / kStep, p.y / kStep}; }
+    static constexpr bool kEndsInside = false;
 
     bool matches(std::int32_t i, std::int32_t j) {
         std::uint8_t& st = state_[static_cast<std::size_t>(j) * static_cast<std::size_t>(w_) +
@@ -94,13 +101,62 @@ class MatchGrid {
     std::vector<std::uint8_t> state_;
 };
 
+// 1 where the window of 16 x 16 px at a grid point (every 8 px) has shapes of its own and they
+// match its counterpart's, 2 where not.
+class WindowGrid {
+  public:
+    WindowGrid(const BlockSums& sums, const PairMapping& m, int offset)
+        : sums_(sums),
+          m_(FineMapping::of(m)),
+          offset_(offset),
+          w_(std::max((sums.grey().width() - kWindow) / kStride + 1, 0)),
+          h_(std::max((sums.grey().height() - kWindow) / kStride + 1, 0)),
+          state_(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_), 0) {}
+
+    static constexpr std::int32_t kStride = kWindow / 2;
+    std::int32_t width() const { return w_; }
+    std::int32_t height() const { return h_; }
+    // The window around a screen point: the one whose middle lies nearest.
+    static ScreenPoint cellOf(const ScreenPoint& p) {
+        return {std::max(p.x / kStride - 1, 0), std::max(p.y / kStride - 1, 0)};
+    }
+
+    // A picture ends on all four sides before the screen does: an area that runs to the screen's
+    // edge has run on over the backdrop, and is given up there.
+    static constexpr bool kEndsInside = true;
+    bool onEdge(std::int32_t i, std::int32_t j) const {
+        return i == 0 || j == 0 || i == w_ - 1 || j == h_ - 1;
+    }
+
+    // A box's sides reach into the windows beyond its last ones: those are outside the grid.
+    bool matches(std::int32_t i, std::int32_t j) {
+        if (i < 0 || j < 0 || i >= w_ || j >= h_) return false;
+        std::uint8_t& st = state_[static_cast<std::size_t>(j) * static_cast<std::size_t>(w_) +
+                                  static_cast<std::size_t>(i)];
+        if (st == 0) {
+            const WindowMatch w = matchWindow(sums_, m_, offset_, i * kStride, j * kStride);
+            st = w.shaped && w.matches ? 1 : 2;
+        }
+        return st == 1;
+    }
+
+  private:
+    const BlockSums& sums_;
+    FineMapping m_;
+    int offset_;
+    std::int32_t w_, h_;
+    std::vector<std::uint8_t> state_;
+};
+
 struct Region {
     std::int32_t cells = 0;
     std::int32_t left = 0, top = 0, right = -1, bottom = -1;  // grid units, inclusive
 };
 
-// The largest area of matching grid points reachable from the seeds.
-Region largestRegion(MatchGrid& grid, const std::vector<ScreenPoint>& seeds) {
+// The largest area of matching grid points reachable from the seeds, stepping over up to `reach`
+// grid points that do not match.
+template <typename Grid>
+Region largestRegion(Grid& grid, const std::vector<ScreenPoint>& seeds, std::int32_t reach) {
     const std::int32_t w = grid.width(), h = grid.height();
     std::vector<std::uint8_t> seen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     auto index = [w](std::int32_t i, std::int32_t j) {
@@ -110,7 +166,8 @@ Region largestRegion(MatchGrid& grid, const std::vector<ScreenPoint>& seeds) {
     Region best;
     std::deque<ScreenPoint> queue;
     for (const ScreenPoint& seed : seeds) {
-        const std::int32_t si = seed.x / kStep, sj = seed.y / kStep;
+        const ScreenPoint cell = Grid::cellOf(seed);
+        const std::int32_t si = cell.x, sj = cell.y;
         if (si < 0 || sj < 0 || si >= w || sj >= h || seen[index(si, sj)]) continue;
         seen[index(si, sj)] = 1;
         if (!grid.matches(si, sj)) continue;
@@ -127,11 +184,14 @@ Region largestRegion(MatchGrid& grid, const std::vector<ScreenPoint>& seeds) {
             r.right = std::max(r.right, c.x);
             r.top = std::min(r.top, c.y);
             r.bottom = std::max(r.bottom, c.y);
-            for (std::int32_t dj = -kReach; dj <= kReach; ++dj)
-                for (std::int32_t di = -kReach; di <= kReach; ++di) {
+            for (std::int32_t dj = -reach; dj <= reach; ++dj)
+                for (std::int32_t di = -reach; di <= reach; ++di) {
                     const std::int32_t i = c.x + di, j = c.y + dj;
                     if (i < 0 || j < 0 || i >= w || j >= h || seen[index(i, j)]) continue;
                     if (!grid.matches(i, j)) continue;
+                    if constexpr (Grid::kEndsInside) {
+                        if (grid.onEdge(i, j)) return {};
+                    }
                     seen[index(i, j)] = 1;
                     queue.push_back({i, j});
                 }
@@ -145,7 +205,9 @@ Region largestRegion(MatchGrid& grid, const std::vector<ScreenPoint>& seeds) {
 // Picture 1 cannot be wider (side by side) or taller (stacked) than the distance to its copy,
 // nor reach the mirror's axis: an area that does has run on into the copy or the background, and
 // is cut to the part of that size with the most matching points.
-PairBox withinSpan(MatchGrid& grid, const PairMapping& m, PairBox b) {
+template <typename Grid>
+PairBox withinSpan(Grid& grid, const PairMapping& m, PairBox b) {
+    constexpr std::int32_t kCell = Grid::kStride;
     const bool across = m.mode != PairMode::stacked && m.mode != PairMode::mirroredStacked;
     std::int32_t limit = 0;
     if (m.mode == PairMode::sideBySide) limit = std::abs(m.a);
@@ -157,15 +219,15 @@ PairBox withinSpan(MatchGrid& grid, const PairMapping& m, PairBox b) {
     const std::int32_t span = across ? b.width() : b.height();
     if (span <= limit) return b;
     // Matching points per grid column (or row) of the box.
-    const std::int32_t from = (across ? b.left : b.top) / kStep;
-    const std::int32_t to = (across ? b.right : b.bottom) / kStep;
+    const std::int32_t from = (across ? b.left : b.top) / kCell;
+    const std::int32_t to = (across ? b.right : b.bottom) / kCell;
     std::vector<std::int32_t> counts(static_cast<std::size_t>(to - from + 1), 0);
     for (std::int32_t u = from; u <= to; ++u)
-        for (std::int32_t v = (across ? b.top : b.left) / kStep;
-             v <= (across ? b.bottom : b.right) / kStep; ++v)
+        for (std::int32_t v = (across ? b.top : b.left) / kCell;
+             v <= (across ? b.bottom : b.right) / kCell; ++v)
             if (across ? grid.matches(u, v) : grid.matches(v, u))
                 ++counts[static_cast<std::size_t>(u - from)];
-    const std::int32_t window = std::max(limit / kStep, 1);
+    const std::int32_t window = std::max(limit / kCell, 1);
     std::int32_t best = 0, bestAt = from, sum = 0;
     for (std::int32_t u = from; u <= to; ++u) {
         sum += counts[static_cast<std::size_t>(u - from)];
@@ -175,8 +237,8 @@ PairBox withinSpan(MatchGrid& grid, const PairMapping& m, PairBox b) {
             bestAt = std::max(u - window + 1, from);
         }
     }
-    const std::int32_t start = bestAt * kStep;
-    const std::int32_t end = std::min((bestAt + window) * kStep, start + limit) - 1;
+    const std::int32_t start = bestAt * kCell;
+    const std::int32_t end = std::min((bestAt + window) * kCell, start + limit) - 1;
     if (across) {
         b.left = std::max(b.left, start);
         b.right = std::min(b.right, end);
@@ -234,13 +296,9 @@ std::optional<Settled> settled(const ScreenGrey& screen, const PairMapping& mapp
     return Settled{*b, offset};
 }
 
-}  // namespace
-
-std::optional<PictureExtent> pictureExtent(const ScreenGrey& screen, RepeatGrid& repeats,
-                                           const PairMapping& mapping,
-                                           const std::vector<ScreenPoint>& seeds,
-                                           std::int32_t minWidth, std::int32_t minHeight) {
-    // The brightness picture 2 adds, from the seeds: the flood compares values.
+// The brightness picture 2 adds, from the seeds: the floods compare values.
+int seedsOffset(const ScreenGrey& screen, const PairMapping& mapping,
+                const std::vector<ScreenPoint>& seeds) {
     std::vector<int> offsets;
     for (const ScreenPoint& p : seeds) {
         const std::int32_t qx = mapping.mapX(p.x), qy = mapping.mapY(p.y);
@@ -253,8 +311,39 @@ std::optional<PictureExtent> pictureExtent(const ScreenGrey& screen, RepeatGrid&
         std::nth_element(offsets.begin(), middle, offsets.end());
         seedOffset = std::clamp(*middle, -32, 32);
     }
+    return seedOffset;
+}
+
+// Settled from the rough area of the blocks' flood, and judged on the blocks: the picture's
+// points with detail are too few or too alike for the checks on single points.
+std::optional<PictureExtent> settledOnBlocks(const ScreenGrey& screen, const BlockSums& sums,
+                                             const PairMapping& mapping, const PairBox& rough,
+                                             std::int32_t minWidth, std::int32_t minHeight) {
+    const FineMapping fine = measureFineMapping(screen, mapping, rough);
+    const int offset = brightnessOffset(screen, fine, rough);
+    const std::optional<PairBox> b = settleSides(screen, fine, offset, rough);
+    if (!b || b->width() < minWidth || b->height() < minHeight || !apart(fine, *b))
+        return std::nullopt;
+    const BlockTally t = tallyWindows(sums, fine, offset, *b);
+    if (!windowsMatch(t)) return std::nullopt;
+    // A backdrop that matches a copy of itself (a gradient, stripes, tiles) runs on to the
+    // screen's edge or into its copy; a picture ends on all four sides. Streaks running the way
+    // the copies lie apart match a copy moved on too, so those ends are all that pins them down.
+    for (int side = 0; side < 4; ++side)
+        if (!endsAt(screen, fine, offset, *b, side)) return std::nullopt;
+    if (contentShare(screen, fine, offset, *b) < kContentShare) return std::nullopt;
+    return PictureExtent{*b, measureFineMapping(screen, mapping, *b)};
+}
+
+}  // namespace
+
+std::optional<PictureExtent> pictureExtent(const ScreenGrey& screen, RepeatGrid& repeats,
+                                           const PairMapping& mapping,
+                                           const std::vector<ScreenPoint>& seeds,
+                                           std::int32_t minWidth, std::int32_t minHeight) {
+    const int seedOffset = seedsOffset(screen, mapping, seeds);
     MatchGrid grid(screen, mapping, seedOffset, repeats);
-    const Region r = largestRegion(grid, seeds);
+    const Region r = largestRegion(grid, seeds, kReach);
     if (r.cells == 0) return std::nullopt;
     PairBox b{r.left * kStep + kStep / 2, r.top * kStep + kStep / 2, r.right * kStep + kStep / 2,
               r.bottom * kStep + kStep / 2};
@@ -281,6 +370,24 @@ std::optional<PictureExtent> pictureExtent(const ScreenGrey& screen, RepeatGrid&
     const std::optional<Settled> second = settled(screen, moved, f, minWidth, minHeight);
     if (!second) return found;
     return PictureExtent{second->box, measureFineMapping(screen, moved, second->box)};
+}
+
+std::optional<PictureExtent> pictureExtentOnBlocks(const ScreenGrey& screen, BlockSums& sums,
+                                                   const PairMapping& mapping,
+                                                   const std::vector<ScreenPoint>& seeds,
+                                                   std::int32_t minWidth, std::int32_t minHeight) {
+    if (!sums.available()) return std::nullopt;
+    WindowGrid grid(sums, mapping, seedsOffset(screen, mapping, seeds));
+    // Windows overlap by half: a reach of 3 steps over a plain patch of 24 px.
+    const Region r = largestRegion(grid, seeds, 3);
+    if (r.cells == 0) return std::nullopt;
+    constexpr std::int32_t kStride = WindowGrid::kStride;
+    PairBox b{r.left * kStride + kStride / 2, r.top * kStride + kStride / 2,
+              r.right * kStride + kWindow - kStride / 2 - 1,
+              r.bottom * kStride + kWindow - kStride / 2 - 1};
+    b = withinSpan(grid, mapping, b);
+    if (b.width() < minWidth / 2 || b.height() < minHeight / 2) return std::nullopt;
+    return settledOnBlocks(screen, sums, mapping, b, minWidth, minHeight);
 }
 
 }  // namespace spotwise::finder

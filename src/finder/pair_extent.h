@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "finder/block_evidence.h"
 #include "finder/fine_mapping.h"
 
 namespace spotwise::finder {
@@ -34,5 +35,14 @@ std::optional<PictureExtent> pictureExtent(const ScreenGrey& screen, RepeatGrid&
                                            const PairMapping& mapping,
                                            const std::vector<ScreenPoint>& seeds,
                                            std::int32_t minWidth, std::int32_t minHeight);
+
+// The same from larger shapes, for pictures whose fine texture is too faint, too sparse or too
+// alike along streaks for the area above: a flood over 16 x 16 windows whose block means match
+// their counterparts', its sides settled as above, judged on the windows and on where the
+// picture ends. Nothing where the screen's grey is not kept whole (no block sums).
+std::optional<PictureExtent> pictureExtentOnBlocks(const ScreenGrey& screen, BlockSums& sums,
+                                                   const PairMapping& mapping,
+                                                   const std::vector<ScreenPoint>& seeds,
+                                                   std::int32_t minWidth, std::int32_t minHeight);
 
 }  // namespace spotwise::finder

@@ -224,6 +224,39 @@ int brightnessOffset(const ScreenGrey& s, const FineMapping& m, const PairBox& b
     return std::clamp(offsets[offsets.size() / 2], -32, 32);
 }
 
+bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side) {
+    const LineSpan span = spanOf(box, side);
+    const std::int32_t outward = side < 2 ? -1 : 1;
+    std::vector<int> values;
+    for (std::int32_t beyond = 2; beyond <= 3; ++beyond) {
+        PairBox wider = box;
+        sideOf(wider, side) += outward * beyond;
+        const std::int32_t at = sideOf(wider, side);
+        const std::int32_t across = span.horizontal ? s.height() : s.width();
+        if (at < 0 || at >= across || !apart(m, wider) ||
+            judgeLine(s, m, offset, span, at, values) != Line::none)
+            return false;
+    }
+    return true;
+}
+
+int contentShare(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box) {
+    constexpr std::int32_t kLines = 24;
+    std::vector<int> values;
+    std::int32_t content = 0;
+    for (const bool horizontal : {true, false}) {
+        const LineSpan span =
+            horizontal ? LineSpan{true, box.left, box.right} : LineSpan{false, box.top, box.bottom};
+        const std::int32_t from = horizontal ? box.top : box.left;
+        const std::int32_t length = horizontal ? box.height() : box.width();
+        for (std::int32_t k = 0; k < kLines; ++k) {
+            const std::int32_t at = from + (2 * k + 1) * length / (2 * kLines);
+            if (judgeLine(s, m, offset, span, at, values) != Line::none) ++content;
+        }
+    }
+    return static_cast<int>(content * 100 / (2 * kLines));
+}
+
 std::optional<PairBox> settleSides(const ScreenGrey& s, const FineMapping& m, int offset,
                                    PairBox box) {
     for (int pass = 0; pass < 2; ++pass)

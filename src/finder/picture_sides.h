@@ -18,6 +18,16 @@ int brightnessOffset(const ScreenGrey& s, const FineMapping& m, const PairBox& b
 std::optional<PairBox> settleSides(const ScreenGrey& s, const FineMapping& m, int offset,
                                    PairBox box);
 
+// Whether the picture clearly ends at `side` of `box` (0 left, 1 top, 2 right, 3 bottom): the
+// lines 2 and 3 px beyond it lie on the screen, clear of picture 2, and are not content. A
+// backdrop that matches a copy of itself runs on to the screen's edge or into its copy instead.
+bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side);
+
+// The share (in percent) of lines across `box`, rows and columns alike, that are content as the
+// sides judge it: most of a picture's own lines are; a tiled or striped backdrop that matches a
+// copy of itself is periodic along most of its lines, and is not.
+int contentShare(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box);
+
 // Whether picture 2's box, as the mapping places it, keeps clear of picture 1's.
 bool apart(const FineMapping& m, const PairBox& b);
 

@@ -46,6 +46,8 @@ TEST(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {34, {}, "a checkerboard drew the refinement a period off the picture"},
         {26, kTableScreen, "a small picture on a checkerboard: the backdrop outvoted it"},
         {37, kTableScreen, "a small picture on a checkerboard: not among the placements kept"},
+        {1031, {}, "mirrored, stacked, blurred: too few points with detail for the flood"},
+        {6, kTableScreen, "a blurred photograph: a 5 x 5 neighbourhood repeats along its streaks"},
     };
     for (const Case& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);

@@ -19,17 +19,20 @@ constexpr std::int32_t kMostAcross = 48, kMostDown = 36;
 }  // namespace
 
 bool BlockSums::available() {
-    if (tried_) return !table_.empty();
+    if (tried_) return table_ != nullptr;
     tried_ = true;
     const std::int32_t w = s_.width(), h = s_.height();
     if (s_.keptRow(0) == nullptr || w <= 0 || h <= 0) return false;
     const std::size_t stride = static_cast<std::size_t>(w) + 1;
-    table_.assign(stride * (static_cast<std::size_t>(h) + 1), 0);
+    table_ =
+        std::make_unique_for_overwrite<std::uint32_t[]>(stride * (static_cast<std::size_t>(h) + 1));
+    std::fill_n(table_.get(), stride, 0u);
     for (std::int32_t y = 0; y < h; ++y) {
         const std::uint8_t* row = s_.keptRow(y);
-        const std::uint32_t* above = table_.data() + static_cast<std::size_t>(y) * stride;
-        std::uint32_t* out = table_.data() + static_cast<std::size_t>(y + 1) * stride;
+        const std::uint32_t* above = table_.get() + static_cast<std::size_t>(y) * stride;
+        std::uint32_t* out = table_.get() + static_cast<std::size_t>(y + 1) * stride;
         std::uint32_t run = 0;
+        out[0] = 0;
         for (std::int32_t x = 0; x < w; ++x) {
             run += row[x];
             out[x + 1] = above[x + 1] + run;
@@ -42,8 +45,9 @@ WindowMatch matchWindow(const BlockSums& sums, const FineMapping& m, int offset,
                         std::int32_t y, std::int32_t dx, std::int32_t dy) {
     const ScreenGrey& s = sums.grey();
     constexpr double kHalf = (kWindow - 1) / 2.0;
-    const auto qx = static_cast<std::int32_t>(std::lround(m.mapX(x + kHalf) - kHalf)) + dx;
-    const auto qy = static_cast<std::int32_t>(std::lround(m.mapY(y + kHalf) - kHalf)) + dy;
+    // Nearest whole pixel; std::lround showed in profiles.
+    const auto qx = static_cast<std::int32_t>(std::floor(m.mapX(x + kHalf) - kHalf + 0.5)) + dx;
+    const auto qy = static_cast<std::int32_t>(std::floor(m.mapY(y + kHalf) - kHalf + 0.5)) + dy;
     if (!s.inside(x, y) || !s.inside(x + kWindow - 1, y + kWindow - 1) || !s.inside(qx, qy) ||
         !s.inside(qx + kWindow - 1, qy + kWindow - 1))
         return {};

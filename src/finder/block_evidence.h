@@ -5,8 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <vector>
+#include <memory>
 
 #include "finder/fine_mapping.h"
 
@@ -34,7 +33,8 @@ class BlockSums {
   private:
     const ScreenGrey& s_;
     bool tried_ = false;
-    std::vector<std::uint32_t> table_;
+    // Every entry is written when the table is worked out: not cleared first.
+    std::unique_ptr<std::uint32_t[]> table_;
 };
 
 // The side of a window, and of the blocks whose means describe it.

@@ -21,6 +21,9 @@ constexpr int kNearTolerance = 24;
 // Of the lines across an area found on the blocks, at least this share (percent) is content: a
 // picture's own measured 97-100 %, backdrops that match a copy of themselves 39-75 %.
 constexpr int kContentShare = 85;
+// The same over the rough area, before its sides are settled: the pictures found on the blocks
+// measured 100 % there (their rough areas lie within a few pixels of the picture's).
+constexpr int kRoughContentShare = 90;
 
 bool usablePair(const ScreenGrey& s, const PairMapping& m, std::int32_t x, std::int32_t y) {
     const std::int32_t qx = m.mapX(x), qy = m.mapY(y);
@@ -377,7 +380,8 @@ std::optional<PictureExtent> pictureExtentOnBlocks(const ScreenGrey& screen, Blo
                                                    const std::vector<ScreenPoint>& seeds,
                                                    std::int32_t minWidth, std::int32_t minHeight) {
     if (!sums.available()) return std::nullopt;
-    WindowGrid grid(sums, mapping, seedsOffset(screen, mapping, seeds));
+    const int offset = seedsOffset(screen, mapping, seeds);
+    WindowGrid grid(sums, mapping, offset);
     // Windows overlap by half: a reach of 3 steps over a plain patch of 24 px.
     const Region r = largestRegion(grid, seeds, 3);
     if (r.cells == 0) return std::nullopt;
@@ -387,6 +391,10 @@ std::optional<PictureExtent> pictureExtentOnBlocks(const ScreenGrey& screen, Blo
               r.bottom * kStride + kWindow - kStride / 2 - 1};
     b = withinSpan(grid, mapping, b);
     if (b.width() < minWidth / 2 || b.height() < minHeight / 2) return std::nullopt;
+    // Settling the sides costs more than judging lines across the rough area, which a backdrop
+    // mostly fails already.
+    if (contentShare(screen, FineMapping::of(mapping), offset, b) < kRoughContentShare)
+        return std::nullopt;
     return settledOnBlocks(screen, sums, mapping, b, minWidth, minHeight);
 }
 

@@ -237,7 +237,11 @@ bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox
             judgeLine(s, m, offset, span, at, values) != Line::none)
             return false;
     }
-    return true;
+    // And the screen itself steps there: a band of a streaked picture that matches its copy a
+    // little along the streaks ends where that match does, but the picture carries on beyond.
+    PairBox b = box;
+    const std::int32_t edge = sideOf(b, side);
+    return lineStep(s, span, edge, edge + outward * 3) > kMaxSmoothStep;
 }
 
 int contentShare(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box) {

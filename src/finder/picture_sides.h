@@ -19,8 +19,9 @@ std::optional<PairBox> settleSides(const ScreenGrey& s, const FineMapping& m, in
                                    PairBox box);
 
 // Whether the picture clearly ends at `side` of `box` (0 left, 1 top, 2 right, 3 bottom): the
-// lines 2 and 3 px beyond it lie on the screen, clear of picture 2, and are not content. A
-// backdrop that matches a copy of itself runs on to the screen's edge or into its copy instead.
+// lines 2 and 3 px beyond it lie on the screen, clear of picture 2, and are not content, and the
+// line 3 px beyond differs from the side's own by more than a smooth picture's step. A backdrop
+// that matches a copy of itself runs on to the screen's edge or into its copy instead.
 bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side);
 
 // The share (in percent) of lines across `box`, rows and columns alike, that are content as the

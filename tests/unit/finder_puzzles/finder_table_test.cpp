@@ -48,6 +48,7 @@ TEST(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {37, kTableScreen, "a small picture on a checkerboard: not among the placements kept"},
         {1031, {}, "mirrored, stacked, blurred: too few points with detail for the flood"},
         {6, kTableScreen, "a blurred photograph: a 5 x 5 neighbourhood repeats along its streaks"},
+        {32, {}, "streaked the way the copies lie apart: no point pinned, only the picture's ends"},
     };
     for (const Case& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);

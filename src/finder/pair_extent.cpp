@@ -293,10 +293,18 @@ std::optional<Settled> settled(const ScreenGrey& screen, const PairMapping& mapp
     const FineMapping fine = measureFineMapping(screen, mapping, rough);
     const int offset = brightnessOffset(screen, fine, rough);
     const std::optional<PairBox> b = settleSides(screen, fine, offset, rough);
-    if (!b || b->width() < minWidth || b->height() < minHeight || !apart(fine, *b) ||
-        !holdsTogether(screen, fine, offset, *b) || !pinnedDown(screen, fine, offset, *b))
-        return std::nullopt;
-    return Settled{*b, offset};
+    if (!b) return std::nullopt;
+    auto together = [&](const PairBox& box) {
+        return box.width() >= minWidth && box.height() >= minHeight && apart(fine, box) &&
+               holdsTogether(screen, fine, offset, box);
+    };
+    // The sides moved out to where the picture ends. Where the box no longer holds together
+    // there, the move ran on over a backdrop that matches its copy's, and the settled sides
+    // stand.
+    PairBox box = extendToEnds(screen, fine, offset, *b);
+    if (!together(box)) box = *b;
+    if (!together(box) || !pinnedDown(screen, fine, offset, box)) return std::nullopt;
+    return Settled{box, offset};
 }
 
 // The brightness picture 2 adds, from the seeds: the floods compare values.

@@ -22,6 +22,11 @@ constexpr int kRoughPercent = 15;
 constexpr int kRoughStep = 2;
 constexpr int kMaxSmoothStep = 6;
 constexpr int kPlainRange = 4;
+// A side moved out over a smooth part of the picture ends where the screen steps at least this
+// much on average (a frame or the backdrop against the picture).
+constexpr int kClearEdge = 20;
+// Of the lines it moves over, at least this share (percent) is textured.
+constexpr int kTexturedPercent = 10;
 // A difference lying along a side spoils a few lines without ending the picture.
 constexpr std::int32_t kMaxJump = 12;
 
@@ -242,6 +247,41 @@ bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox
     PairBox b = box;
     const std::int32_t edge = sideOf(b, side);
     return lineStep(s, span, edge, edge + outward * 3) > kMaxSmoothStep;
+}
+
+PairBox extendToEnds(const ScreenGrey& s, const FineMapping& m, int offset, PairBox box) {
+    std::vector<int> values;
+    for (int side = 0; side < 4; ++side) {
+        const std::int32_t outward = side < 2 ? -1 : 1;
+        const LineSpan span = spanOf(box, side);
+        const std::int32_t across = span.horizontal ? s.height() : s.width();
+        if (endsAt(s, m, offset, box, side)) continue;
+        std::int32_t misses = 0, textured = 0;
+        for (std::int32_t k = 1;; ++k) {
+            PairBox next = box;
+            sideOf(next, side) += outward * k;
+            const std::int32_t at = sideOf(next, side);
+            if (at < 0 || at >= across || !apart(m, next)) break;
+            const Line line = judgeLine(s, m, offset, span, at, values);
+            if (line == Line::none) {
+                if (++misses > kMaxJump) break;
+                continue;
+            }
+            misses = 0;
+            if (line == Line::textured) ++textured;
+            if (endsAt(s, m, offset, next, side)) {
+                // A few lines out is a frame, or a drawn backdrop that matches its copy's
+                // beside the side found (squares of a checkerboard in phase): those carry no
+                // photograph's texture. A picture's own smooth part has some, and ends on a
+                // clear edge further out.
+                if (k > kMaxJump && textured * 100 >= k * kTexturedPercent &&
+                    lineStep(s, span, at, at + 3 * outward) >= kClearEdge)
+                    box = next;
+                break;
+            }
+        }
+    }
+    return box;
 }
 
 int contentShare(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box) {

@@ -24,6 +24,12 @@ std::optional<PairBox> settleSides(const ScreenGrey& s, const FineMapping& m, in
 // that matches a copy of itself runs on to the screen's edge or into its copy instead.
 bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side);
 
+// Each side of `box` that does not end where it stands (endsAt) moved outward over further
+// content lines, stepping over up to a few that are not, to where the picture does end; left
+// where it stands when it reaches no such place. A smooth picture's side stops inside it where a
+// line steps too far from the one inside it (the edge of a blurred petal, a streak).
+PairBox extendToEnds(const ScreenGrey& s, const FineMapping& m, int offset, PairBox box);
+
 // The share (in percent) of lines across `box`, rows and columns alike, that are content as the
 // sides judge it: most of a picture's own lines are; a tiled or striped backdrop that matches a
 // copy of itself is periodic along most of its lines, and is not.

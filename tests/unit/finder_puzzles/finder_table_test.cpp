@@ -49,6 +49,8 @@ TEST(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {1031, {}, "mirrored, stacked, blurred: too few points with detail for the flood"},
         {6, kTableScreen, "a blurred photograph: a 5 x 5 neighbourhood repeats along its streaks"},
         {32, {}, "streaked the way the copies lie apart: no point pinned, only the picture's ends"},
+        {8, {}, "the left side stopped 100 px in, at the edge of a blurred petal"},
+        {24, kTableScreen, "mirrored: a side stopped 158 px in, inside a smooth part"},
     };
     for (const Case& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);

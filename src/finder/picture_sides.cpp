@@ -252,33 +252,54 @@ bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox
 PairBox extendToEnds(const ScreenGrey& s, const FineMapping& m, int offset, PairBox box) {
     std::vector<int> values;
     for (int side = 0; side < 4; ++side) {
+        if (endsAt(s, m, offset, box, side)) continue;
         const std::int32_t outward = side < 2 ? -1 : 1;
         const LineSpan span = spanOf(box, side);
         const std::int32_t across = span.horizontal ? s.height() : s.width();
-        if (endsAt(s, m, offset, box, side)) continue;
+        // No further than the box's own size that way, and each line judged once: the scan may
+        // run over a backdrop that matches its copy's.
+        const std::int32_t most = span.horizontal ? box.height() : box.width();
+        std::vector<Line> lines;
+        auto line = [&](std::int32_t k) {
+            while (static_cast<std::int32_t>(lines.size()) < k) {
+                PairBox next = box;
+                sideOf(next, side) += outward * static_cast<std::int32_t>(lines.size() + 1);
+                const std::int32_t at = sideOf(next, side);
+                const bool on = at >= 0 && at < across && apart(m, next);
+                lines.push_back(on ? judgeLine(s, m, offset, span, at, values) : Line::none);
+            }
+            return lines[static_cast<std::size_t>(k - 1)];
+        };
         std::int32_t misses = 0, textured = 0;
-        for (std::int32_t k = 1;; ++k) {
+        for (std::int32_t k = 1; k <= most; ++k) {
             PairBox next = box;
             sideOf(next, side) += outward * k;
             const std::int32_t at = sideOf(next, side);
             if (at < 0 || at >= across || !apart(m, next)) break;
-            const Line line = judgeLine(s, m, offset, span, at, values);
-            if (line == Line::none) {
+            const Line here = line(k);
+            if (here == Line::none) {
                 if (++misses > kMaxJump) break;
                 continue;
             }
             misses = 0;
-            if (line == Line::textured) ++textured;
-            if (endsAt(s, m, offset, next, side)) {
-                // A few lines out is a frame, or a drawn backdrop that matches its copy's
-                // beside the side found (squares of a checkerboard in phase): those carry no
-                // photograph's texture. A picture's own smooth part has some, and ends on a
-                // clear edge further out.
-                if (k > kMaxJump && textured * 100 >= k * kTexturedPercent &&
-                    lineStep(s, span, at, at + 3 * outward) >= kClearEdge)
-                    box = next;
-                break;
-            }
+            if (here == Line::textured) ++textured;
+            // Where it ends, as endsAt has it: the lines 2 and 3 beyond are not content (nor on
+            // the screen clear of the copy) and the screen steps there.
+            if (line(k + 2) != Line::none || line(k + 3) != Line::none) continue;
+            PairBox wider = next;
+            sideOf(wider, side) += outward * 3;
+            const std::int32_t beyond = sideOf(wider, side);
+            if (beyond < 0 || beyond >= across || !apart(m, wider) ||
+                lineStep(s, span, at, beyond) <= kMaxSmoothStep)
+                continue;
+            // A few lines out is a frame, or a drawn backdrop that matches its copy's beside the
+            // side found (squares of a checkerboard in phase): those carry no photograph's
+            // texture. A picture's own smooth part has some, and ends on a clear edge further
+            // out.
+            if (k > kMaxJump && textured * 100 >= k * kTexturedPercent &&
+                lineStep(s, span, at, beyond) >= kClearEdge)
+                sideOf(box, side) = at;
+            break;
         }
     }
     return box;

@@ -572,7 +572,7 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
 }
 
 // The screen's grey averaged over factor x factor blocks, from the screen's kept grey where there
-// is one: the same values as greyOf, without working out each pixel's grey a second time.
+// is one, without working out each pixel's grey a second time; otherwise greyOf's block means.
 Plane coarseGrey(BgrView screen, const ScreenGrey& grey, int factor) {
     if (grey.keptRow(0) == nullptr) return greyOf(screen, factor, false);
     const std::int32_t w = screen.width / factor, h = screen.height / factor;

@@ -2,43 +2,43 @@
 
 namespace spotwise::finder {
 
-namespace {
-
-// Sum over a factor x factor block of a per-pixel value, divided out with rounding.
-template <typename PixelValue>
-Plane averaged(BgrView view, int factor, bool mirrored, PixelValue value) {
+Plane greyOf(BgrView view, int factor, bool mirrored) {
     const std::int32_t w = view.width / factor, h = view.height / factor;
     if (view.pixels == nullptr || w <= 0 || h <= 0) return {};
+    // Each block's channels are summed and weighted once, not each pixel's: this reads every
+    // pixel of screens too large for their grey to be kept, and the weights cost more than the
+    // sums. A block's value may then differ by one level from the mean of its pixels' greys.
     Plane out(w, h);
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(w));
-    const auto area = static_cast<std::uint32_t>(factor * factor);
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(w) * 3);
+    const auto area = static_cast<std::uint64_t>(factor) * static_cast<std::uint64_t>(factor);
     for (std::int32_t y = 0; y < h; ++y) {
         std::fill(sums.begin(), sums.end(), 0u);
         for (int dy = 0; dy < factor; ++dy) {
             const std::uint8_t* src =
                 view.pixels + static_cast<std::ptrdiff_t>(y * factor + dy) * view.rowStride;
-            for (std::int32_t x = 0; x < w; ++x) {
-                std::uint32_t s = 0;
-                for (int dx = 0; dx < factor; ++dx) s += value(src + 3 * (x * factor + dx));
-                sums[static_cast<std::size_t>(x)] += s;
+            std::uint32_t* s = sums.data();
+            for (std::int32_t x = 0; x < w; ++x, s += 3) {
+                std::uint32_t b = 0, g = 0, r = 0;
+                for (int dx = 0; dx < factor; ++dx, src += 3) {
+                    b += src[0];
+                    g += src[1];
+                    r += src[2];
+                }
+                s[0] += b;
+                s[1] += g;
+                s[2] += r;
             }
         }
         std::uint8_t* dst = out.row(y);
         for (std::int32_t x = 0; x < w; ++x) {
-            const std::int32_t to = mirrored ? w - 1 - x : x;
-            dst[to] =
-                static_cast<std::uint8_t>((sums[static_cast<std::size_t>(x)] + area / 2) / area);
+            const std::uint32_t* s = sums.data() + 3 * static_cast<std::size_t>(x);
+            const std::uint64_t weighted =
+                29u * std::uint64_t{s[0]} + 150u * std::uint64_t{s[1]} + 77u * std::uint64_t{s[2]};
+            dst[mirrored ? w - 1 - x : x] =
+                static_cast<std::uint8_t>((weighted + 128 * area) / (256 * area));
         }
     }
     return out;
-}
-
-}  // namespace
-
-Plane greyOf(BgrView view, int factor, bool mirrored) {
-    return averaged(view, factor, mirrored, [](const std::uint8_t* p) -> std::uint32_t {
-        return (29u * p[0] + 150u * p[1] + 77u * p[2] + 128u) >> 8;
-    });
 }
 
 Planes planesOf(BgrView view, int factor, bool mirrored) {

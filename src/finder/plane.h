@@ -26,8 +26,8 @@ struct Plane {
     std::uint8_t at(std::int32_t x, std::int32_t y) const { return row(y)[x]; }
 };
 
-// Luma (0.114 B + 0.587 G + 0.299 R) of `view`, averaged over `factor` x `factor` blocks and
-// read flipped left to right when `mirrored`.
+// Luma (0.114 B + 0.587 G + 0.299 R) of the means of `view`'s `factor` x `factor` blocks, read
+// flipped left to right when `mirrored`.
 Plane greyOf(BgrView view, int factor, bool mirrored);
 
 // The grey and channels 0, 1 and 2 of `view` at once, each as greyOf and channelOf give it: the

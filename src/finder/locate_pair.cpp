@@ -41,6 +41,7 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
     // where no placement passes on fine texture needs: a placement ranked before the pair could
     // otherwise pass on shapes before the pair's own turn.
     std::vector<finder::PairCandidate> tried;
+    finder::BlockSums sums(grey);
     finder::forEachPairCandidate(
         screen, grey, kMinWidth, kMinHeight, [&](const finder::PairCandidate& c) {
             const auto extent =
@@ -50,10 +51,12 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
                 return false;
             }
             pairOf(*extent);
+            if (const auto whole = finder::wholeOnBlocks(grey, sums, c.mapping, c.seeds, *extent,
+                                                         kMinWidth, kMinHeight))
+                pairOf(*whole);
             return true;
         });
     if (found) return found;
-    finder::BlockSums sums(grey);
     for (const finder::PairCandidate& c : tried) {
         const auto extent =
             finder::pictureExtentOnBlocks(grey, sums, c.mapping, c.seeds, kMinWidth, kMinHeight);

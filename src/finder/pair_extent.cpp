@@ -406,4 +406,24 @@ std::optional<PictureExtent> pictureExtentOnBlocks(const ScreenGrey& screen, Blo
     return settledOnBlocks(screen, sums, mapping, b, minWidth, minHeight);
 }
 
+std::optional<PictureExtent> wholeOnBlocks(const ScreenGrey& screen, BlockSums& sums,
+                                           const PairMapping& mapping,
+                                           const std::vector<ScreenPoint>& seeds,
+                                           const PictureExtent& found, std::int32_t minWidth,
+                                           std::int32_t minHeight) {
+    const FineMapping& fine = found.mapping;
+    const PairBox& f = found.box;
+    const int offset = brightnessOffset(screen, fine, f);
+    bool stoppedInside = false;
+    for (int side = 0; side < 4 && !stoppedInside; ++side)
+        stoppedInside =
+            !endsAt(screen, fine, offset, f, side) && goesOn(screen, fine, offset, f, side);
+    if (!stoppedInside) return std::nullopt;
+    const auto whole = pictureExtentOnBlocks(screen, sums, mapping, seeds, minWidth, minHeight);
+    if (!whole || whole->box.left > f.left || whole->box.top > f.top ||
+        whole->box.right < f.right || whole->box.bottom < f.bottom)
+        return std::nullopt;
+    return whole;
+}
+
 }  // namespace spotwise::finder

@@ -45,4 +45,14 @@ std::optional<PictureExtent> pictureExtentOnBlocks(const ScreenGrey& screen, Blo
                                                    const std::vector<ScreenPoint>& seeds,
                                                    std::int32_t minWidth, std::int32_t minHeight);
 
+// The whole picture from the round on larger shapes, where a side of `found` stopped inside it
+// (the picture plainly goes on beyond that side, and does not end there): a smooth part of a
+// picture, a sky without texture, stops a side. Its box when it holds found's and passes every
+// check of that round, else nothing.
+std::optional<PictureExtent> wholeOnBlocks(const ScreenGrey& screen, BlockSums& sums,
+                                           const PairMapping& mapping,
+                                           const std::vector<ScreenPoint>& seeds,
+                                           const PictureExtent& found, std::int32_t minWidth,
+                                           std::int32_t minHeight);
+
 }  // namespace spotwise::finder

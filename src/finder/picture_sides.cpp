@@ -249,6 +249,22 @@ bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox
     return lineStep(s, span, edge, edge + outward * 3) > kMaxSmoothStep;
 }
 
+bool goesOn(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side) {
+    const LineSpan span = spanOf(box, side);
+    const std::int32_t outward = side < 2 ? -1 : 1;
+    const std::int32_t across = span.horizontal ? s.height() : s.width();
+    std::vector<int> values;
+    for (std::int32_t k = 1; k <= 3; ++k) {
+        PairBox next = box;
+        sideOf(next, side) += outward * k;
+        const std::int32_t at = sideOf(next, side);
+        if (at < 0 || at >= across || !apart(m, next) ||
+            judgeLine(s, m, offset, span, at, values) == Line::none)
+            return false;
+    }
+    return true;
+}
+
 PairBox extendToEnds(const ScreenGrey& s, const FineMapping& m, int offset, PairBox box) {
     std::vector<int> values;
     for (int side = 0; side < 4; ++side) {

@@ -30,6 +30,10 @@ bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox
 // line steps too far from the one inside it (the edge of a blurred petal, a streak).
 PairBox extendToEnds(const ScreenGrey& s, const FineMapping& m, int offset, PairBox box);
 
+// Whether the picture plainly goes on beyond `side` of `box`: the three lines beyond it lie on the
+// screen, clear of picture 2, and are content.
+bool goesOn(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side);
+
 // The share (in percent) of lines across `box`, rows and columns alike, that are content as the
 // sides judge it: most of a picture's own lines are; a tiled or striped backdrop that matches a
 // copy of itself is periodic along most of its lines, and is not.

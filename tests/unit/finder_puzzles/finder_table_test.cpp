@@ -51,6 +51,7 @@ TEST(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {32, {}, "streaked the way the copies lie apart: no point pinned, only the picture's ends"},
         {8, {}, "the left side stopped 100 px in, at the edge of a blurred petal"},
         {24, kTableScreen, "mirrored: a side stopped 158 px in, inside a smooth part"},
+        {1030, {}, "the top side stopped 234 px in, below a sky with no texture"},
     };
     for (const Case& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);

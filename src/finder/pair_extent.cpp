@@ -301,7 +301,7 @@ std::optional<Settled> settled(const ScreenGrey& screen, const PairMapping& mapp
     // The sides moved out to where the picture ends. Where the box no longer holds together
     // there, the move ran on over a backdrop that matches its copy's, and the settled sides
     // stand.
-    PairBox box = extendToEnds(screen, fine, offset, *b);
+    PairBox box = extendToEnds(screen, fine, offset, retractToEdges(screen, fine, offset, *b));
     if (!together(box)) box = *b;
     if (!together(box) || !pinnedDown(screen, fine, offset, box)) return std::nullopt;
     return Settled{box, offset};

@@ -249,6 +249,40 @@ bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox
     return lineStep(s, span, edge, edge + outward * 3) > kMaxSmoothStep;
 }
 
+// The share (in percent) of the line's points that match their counterparts.
+int matchPercent(const ScreenGrey& s, const FineMapping& m, int offset, const LineSpan& span,
+                 std::int32_t at) {
+    std::int32_t n = 0, matched = 0;
+    for (std::int32_t i = span.from; i <= span.to; ++i) {
+        const std::int32_t x = span.horizontal ? i : at, y = span.horizontal ? at : i;
+        if (!s.inside(x, y)) return 0;
+        ++n;
+        if (matches(s, m, offset, x, y)) ++matched;
+    }
+    return n > 0 ? static_cast<int>(matched * 100 / n) : 0;
+}
+
+PairBox retractToEdges(const ScreenGrey& s, const FineMapping& m, int offset, PairBox box) {
+    // Inward from each side, past at least one line that does not match (the side was reached
+    // by jumping it), to the first clear edge; taken when the line inside that edge matches.
+    for (int side = 0; side < 4; ++side) {
+        const std::int32_t inward = side < 2 ? 1 : -1;
+        const LineSpan span = spanOf(box, side);
+        const std::int32_t from = sideOf(box, side);
+        bool gap = false;
+        for (std::int32_t k = 1; k <= kMaxJump; ++k) {
+            const std::int32_t at = from + inward * k;
+            if (matchPercent(s, m, offset, span, at - inward) < kMatchPercent) gap = true;
+            if (lineStep(s, span, at - inward, at) < kClearEdge) continue;
+            if (gap && matchPercent(s, m, offset, span, at) >= kMatchPercent) {
+                sideOf(box, side) = at;
+            }
+            break;
+        }
+    }
+    return box;
+}
+
 bool goesOn(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side) {
     const LineSpan span = spanOf(box, side);
     const std::int32_t outward = side < 2 ? -1 : 1;

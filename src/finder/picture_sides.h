@@ -30,6 +30,12 @@ bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox
 // line steps too far from the one inside it (the edge of a blurred petal, a streak).
 PairBox extendToEnds(const ScreenGrey& s, const FineMapping& m, int offset, PairBox box);
 
+// Each side of `box` moved in to a clear edge on the screen a few lines inside, when a line
+// between the side and the edge does not match its counterpart and the line inside the edge
+// does: a side jumps a few spoilt lines (a difference) when lines with detail lie beyond, and a
+// blurred backdrop that matches its copy's on most of a few rows draws it out past the picture.
+PairBox retractToEdges(const ScreenGrey& s, const FineMapping& m, int offset, PairBox box);
+
 // Whether the picture plainly goes on beyond `side` of `box`: the three lines beyond it lie on the
 // screen, clear of picture 2, and are content.
 bool goesOn(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side);

@@ -52,6 +52,7 @@ TEST(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {8, {}, "the left side stopped 100 px in, at the edge of a blurred petal"},
         {24, kTableScreen, "mirrored: a side stopped 158 px in, inside a smooth part"},
         {1030, {}, "the top side stopped 234 px in, below a sky with no texture"},
+        {7, {}, "the top side 6 px out, over a blurred backdrop matching its copy's on 60 %"},
     };
     for (const Case& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);

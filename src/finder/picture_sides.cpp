@@ -263,22 +263,23 @@ int matchPercent(const ScreenGrey& s, const FineMapping& m, int offset, const Li
 }
 
 PairBox retractToEdges(const ScreenGrey& s, const FineMapping& m, int offset, PairBox box) {
-    // Inward from each side, past at least one line that does not match (the side was reached
-    // by jumping it), to the first clear edge; taken when the line inside that edge matches.
+    // Inward from each side to the first clear edge within a jump's reach; taken when a line
+    // between the side and the edge does not match (the side was reached by jumping it) and the
+    // line inside the edge does. The steps are looked at first: clear edges are few.
     for (int side = 0; side < 4; ++side) {
         const std::int32_t inward = side < 2 ? 1 : -1;
         const LineSpan span = spanOf(box, side);
         const std::int32_t from = sideOf(box, side);
+        std::int32_t edge = 0;
+        for (std::int32_t k = 1; k <= kMaxJump && edge == 0; ++k)
+            if (lineStep(s, span, from + inward * (k - 1), from + inward * k) >= kClearEdge)
+                edge = k;
+        if (edge == 0) continue;
         bool gap = false;
-        for (std::int32_t k = 1; k <= kMaxJump; ++k) {
-            const std::int32_t at = from + inward * k;
-            if (matchPercent(s, m, offset, span, at - inward) < kMatchPercent) gap = true;
-            if (lineStep(s, span, at - inward, at) < kClearEdge) continue;
-            if (gap && matchPercent(s, m, offset, span, at) >= kMatchPercent) {
-                sideOf(box, side) = at;
-            }
-            break;
-        }
+        for (std::int32_t k = 0; k < edge && !gap; ++k)
+            gap = matchPercent(s, m, offset, span, from + inward * k) < kMatchPercent;
+        if (gap && matchPercent(s, m, offset, span, from + inward * edge) >= kMatchPercent)
+            sideOf(box, side) = from + inward * edge;
     }
     return box;
 }

@@ -24,18 +24,34 @@ std::string describe(PuzzleRect r) {
     return out.str();
 }
 
+// A screen the finder once got wrong, and why.
+struct ScreenCase {
+    std::uint64_t seed;
+    PuzzleOptions screen;
+    const char* what;
+};
+
+std::string whereFound(const ScreenCase& c, const Puzzle& puzzle, const FinderOutcome& outcome) {
+    std::ostringstream out;
+    out << "seed " << c.seed << " at " << c.screen.screenWidth << "x" << c.screen.screenHeight
+        << " (" << c.what << "): found " << (outcome.pairFound ? describe(outcome.first) : "none")
+        << ", true " << describe(puzzle.picture1);
+    return out.str();
+}
+
+class FinderTableTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(photos.missing().empty()) << "photographs missing: run scripts/setup-debian.sh";
+    }
+    PhotoLibrary photos;
+    PuzzleGenerator generator{photos};
+};
+
 // Screens the locator once got wrong, each for a reason of its own, located exactly now. They
 // keep passing while the whole table (below) does not yet.
-TEST(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
-    PhotoLibrary photos;
-    ASSERT_TRUE(photos.missing().empty()) << "photographs missing: run scripts/setup-debian.sh";
-    PuzzleGenerator generator(photos);
-    struct Case {
-        std::uint64_t seed;
-        PuzzleOptions screen;
-        const char* what;
-    };
-    const Case cases[] = {
+TEST_F(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
+    const ScreenCase cases[] = {
         {37, {}, "a placement 5 px off along the picture matched it as well"},
         {12, {}, "a smooth picture: no row whose points step by 2 levels, the sides never settled"},
         {33, {}, "found 4 px short: a 3 x 3 repeat test took most points with detail for tiles"},
@@ -54,60 +70,40 @@ TEST(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {1030, {}, "the top side stopped 234 px in, below a sky with no texture"},
         {7, {}, "the top side 6 px out, over a blurred backdrop matching its copy's on 60 %"},
     };
-    for (const Case& c : cases) {
+    for (const ScreenCase& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);
         const FinderOutcome outcome = runOurFinder(puzzle);
-        EXPECT_TRUE(outcome.pairLocated)
-            << "seed " << c.seed << " at " << c.screen.screenWidth << "x" << c.screen.screenHeight
-            << " (" << c.what << "): found "
-            << (outcome.pairFound ? describe(outcome.first) : "none") << ", true "
-            << describe(puzzle.picture1);
+        EXPECT_TRUE(outcome.pairLocated) << whereFound(c, puzzle, outcome);
     }
 }
 
 // Screens where the locator once gave a pair that is not the right one: the right pair or none.
-TEST(FinderTableTest, GivesTheRightPairOrNoneOnScreensOnceMisread) {
-    PhotoLibrary photos;
-    ASSERT_TRUE(photos.missing().empty()) << "photographs missing: run scripts/setup-debian.sh";
-    PuzzleGenerator generator(photos);
-    struct Case {
-        std::uint64_t seed;
-        PuzzleOptions screen;
-        const char* what;
-    };
-    const Case cases[] = {
+TEST_F(FinderTableTest, GivesTheRightPairOrNoneOnScreensOnceMisread) {
+    const ScreenCase cases[] = {
         {31, kTableScreen,
          "a band of a smooth picture matched a band of its copy 83 px off (a tilted pattern)"},
     };
-    for (const Case& c : cases) {
+    for (const ScreenCase& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);
         const FinderOutcome outcome = runOurFinder(puzzle);
-        EXPECT_TRUE(outcome.pairLocated || !outcome.pairFound)
-            << "seed " << c.seed << " at " << c.screen.screenWidth << "x" << c.screen.screenHeight
-            << " (" << c.what << "): found " << describe(outcome.first) << ", true "
-            << describe(puzzle.picture1);
+        EXPECT_TRUE(outcome.pairLocated || !outcome.pairFound) << whereFound(c, puzzle, outcome);
     }
 }
 
 // Given pairs on which findDifferences once missed differences, each for a reason of its own.
-TEST(FinderTableTest, FindsTheDifferencesOfGivenPairsOnceMissed) {
-    PhotoLibrary photos;
-    ASSERT_TRUE(photos.missing().empty()) << "photographs missing: run scripts/setup-debian.sh";
-    PuzzleGenerator generator(photos);
-    struct Case {
-        std::uint64_t seed;
-        const char* what;
-    };
-    const Case cases[] = {
+TEST_F(FinderTableTest, FindsTheDifferencesOfGivenPairsOnceMissed) {
+    const ScreenCase cases[] = {
         {26,
+         {},
          "a small picture with over a tenth of it changed: the noise level was read off the "
          "differences"},
         {88,
+         {},
          "the alignment fitted on the blocks, a third of a percent larger, matched the pictures "
          "worse than the drawn boxes"},
     };
-    for (const Case& c : cases) {
-        const Puzzle puzzle = generator.make(c.seed, {});
+    for (const ScreenCase& c : cases) {
+        const Puzzle puzzle = generator.make(c.seed, c.screen);
         const FinderOutcome outcome = runOurFinderOnGivenPair(puzzle);
         EXPECT_EQ(outcome.score.found(), static_cast<std::int32_t>(puzzle.differences.size()))
             << "seed " << c.seed << " (" << c.what << ")";
@@ -116,10 +112,7 @@ TEST(FinderTableTest, FindsTheDifferencesOfGivenPairsOnceMissed) {
 }
 
 // Waits for the finder's algorithm: enable it when findDifferences and locatePicturePair are in.
-TEST(FinderTableTest, DISABLED_LocatesEveryPairFindsTheDifferencesMarksNothingElse) {
-    PhotoLibrary photos;
-    ASSERT_TRUE(photos.missing().empty()) << "photographs missing: run scripts/setup-debian.sh";
-    PuzzleGenerator generator(photos);
+TEST_F(FinderTableTest, DISABLED_LocatesEveryPairFindsTheDifferencesMarksNothingElse) {
     std::int32_t located = 0, planted = 0, found = 0, falseMarks = 0;
     std::ostringstream failures;
     for (std::uint64_t seed = kFirstSeed; seed < kFirstSeed + kSeedCount; ++seed) {

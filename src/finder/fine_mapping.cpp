@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -13,6 +14,11 @@ namespace {
 
 constexpr std::int32_t kReach = 3;
 constexpr std::int32_t kSpan = 2 * kReach + 1;
+// Along a shorter side of the box, the fit keeps the scale it started from.
+constexpr std::int32_t kShortestBaseline = 160;
+// Games draw picture 2 at most this much larger or smaller; a fit beyond it has followed a pattern
+// that repeats in the picture itself.
+constexpr double kMostFittedScale = 0.01;
 
 struct Shift {
     double dx = 0, dy = 0;
@@ -109,6 +115,159 @@ std::optional<Shift> bestShift(const ScreenGrey& s, const PairMapping& m, std::i
     return shift;
 }
 
+// The grey read between pixels where the mapping falls (bilinear), or nothing off the screen.
+std::optional<double> greyAt(const ScreenGrey& s, double fx, double fy) {
+    const auto x0 = static_cast<std::int32_t>(std::floor(fx));
+    const auto y0 = static_cast<std::int32_t>(std::floor(fy));
+    if (!s.inside(x0 - 1, y0 - 1) || !s.inside(x0 + 2, y0 + 2)) return std::nullopt;
+    const double tx = fx - x0, ty = fy - y0;
+    return (1 - ty) * ((1 - tx) * s.at(x0, y0) + tx * s.at(x0 + 1, y0)) +
+           ty * ((1 - tx) * s.at(x0, y0 + 1) + tx * s.at(x0 + 1, y0 + 1));
+}
+
+// A point of picture 1 with its grey and the grey's slope each way.
+struct Probe {
+    double x = 0, y = 0;  // from the box's middle
+    double grey = 0, gx = 0, gy = 0;
+};
+
+double medianOf(std::vector<double> v) {
+    if (v.empty()) return 0;
+    const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), middle, v.end());
+    return *middle;
+}
+
+// How far picture 2's greys under `m` lie from picture 1's, each point's share capped so that a
+// difference counts as one miss: the lower, the better the mapping explains the pictures.
+double misfit(const ScreenGrey& s, const FineMapping& m, const std::vector<Probe>& probes,
+              double cx, double cy) {
+    std::vector<double> r;
+    r.reserve(probes.size());
+    for (const Probe& p : probes)
+        if (const auto q = greyAt(s, m.mapX(cx + p.x), m.mapY(cy + p.y))) r.push_back(*q - p.grey);
+    if (r.size() < probes.size() / 2) return std::numeric_limits<double>::max();
+    const double offset = medianOf(r);
+    double sum = 0;
+    for (const double v : r) sum += std::min(std::abs(v - offset), 16.0);
+    return sum / static_cast<double>(r.size());
+}
+
+// Solves a x = b for 5 unknowns by elimination with partial pivoting; false when singular.
+bool solve5(std::array<std::array<double, 6>, 5> a, std::array<double, 5>& x) {
+    constexpr int n = 5;
+    for (int c = 0; c < n; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < n; ++r)
+            if (std::abs(a[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) >
+                std::abs(a[static_cast<std::size_t>(pivot)][static_cast<std::size_t>(c)]))
+                pivot = r;
+        std::swap(a[static_cast<std::size_t>(c)], a[static_cast<std::size_t>(pivot)]);
+        const double d = a[static_cast<std::size_t>(c)][static_cast<std::size_t>(c)];
+        if (std::abs(d) < 1e-9) return false;
+        for (int r = 0; r < n; ++r) {
+            if (r == c) continue;
+            const double f = a[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] / d;
+            for (int k = c; k <= n; ++k)
+                a[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] -=
+                    f * a[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)];
+        }
+    }
+    for (int r = 0; r < n; ++r)
+        x[static_cast<std::size_t>(r)] =
+            a[static_cast<std::size_t>(r)][n] /
+            a[static_cast<std::size_t>(r)][static_cast<std::size_t>(r)];
+    return true;
+}
+
+// The mapping fitted to the whole box at once, from `start`: each axis's scale and offset and the
+// brightness offset between the copies, by least squares on the greys (Gauss-Newton), with the
+// points that do not fit (the differences) weighed down. A patch alone cannot tell a shift along
+// a slanted edge from one across it; the whole box can, as every patch shares the two axes.
+FineMapping fitOverBox(const ScreenGrey& s, const FineMapping& start, const PairBox& box) {
+    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    std::vector<Probe> probes;
+    const std::int32_t stepX = std::max(box.width() / 96, 1),
+                       stepY = std::max(box.height() / 72, 1);
+    for (std::int32_t y = box.top + 2; y <= box.bottom - 2; y += stepY)
+        for (std::int32_t x = box.left + 2; x <= box.right - 2; x += stepX) {
+            if (!s.inside(x - 1, y - 1) || !s.inside(x + 1, y + 1)) continue;
+            Probe p;
+            p.x = x - cx;
+            p.y = y - cy;
+            p.grey = s.at(x, y);
+            p.gx = (s.at(x + 1, y) - s.at(x - 1, y)) / 2.0;
+            p.gy = (s.at(x, y + 1) - s.at(x, y - 1)) / 2.0;
+            if (std::abs(p.gx) + std::abs(p.gy) < 1) continue;
+            probes.push_back(p);
+        }
+    if (probes.size() < 200) return start;
+    // Centred: X2 = px + kx (x - cx), Y2 = py + ky (y - cy).
+    double px = start.mapX(cx), kx = start.kx, py = start.mapY(cy), ky = start.ky, c = 0;
+    std::vector<double> r(probes.size());
+    std::vector<char> seen(probes.size());
+    const double halfW = box.width() / 2.0, halfH = box.height() / 2.0;
+    for (int round = 0; round < 12; ++round) {
+        for (std::size_t i = 0; i < probes.size(); ++i) {
+            const Probe& p = probes[i];
+            const auto q = greyAt(s, px + kx * p.x, py + ky * p.y);
+            seen[i] = q.has_value();
+            r[i] = q ? *q - p.grey - c : 0;
+        }
+        std::vector<double> spread;
+        for (std::size_t i = 0; i < probes.size(); ++i)
+            if (seen[i]) spread.push_back(std::abs(r[i]));
+        if (spread.size() < probes.size() / 2) return start;
+        const double sigma = std::max(3.0, 1.4826 * medianOf(spread));
+        const double bound = 4.685 * sigma;
+        std::array<std::array<double, 6>, 5> a{};
+        for (std::size_t i = 0; i < probes.size(); ++i) {
+            if (!seen[i] || std::abs(r[i]) >= bound) continue;
+            const Probe& p = probes[i];
+            const double u = 1 - (r[i] / bound) * (r[i] / bound);
+            const double w = u * u;
+            const double gx = p.gx / kx, gy = p.gy / ky;
+            const std::array<double, 5> j{gx, gx * p.x, gy, gy * p.y, -1};
+            for (std::size_t m = 0; m < 5; ++m) {
+                for (std::size_t n = 0; n < 5; ++n) a[m][n] += w * j[m] * j[n];
+                a[m][5] -= w * j[m] * r[i];
+            }
+        }
+        // A scale read over a short stretch is poorly pinned down and is used far beyond it.
+        for (const std::size_t frozen : {std::size_t{1}, std::size_t{3}}) {
+            if ((frozen == 1 ? box.width() : box.height()) >= kShortestBaseline) continue;
+            for (std::size_t m = 0; m < 6; ++m) a[frozen][m] = 0;
+            for (std::size_t m = 0; m < 5; ++m) a[m][frozen] = 0;
+            a[frozen][frozen] = 1;
+        }
+        std::array<double, 5> d{};
+        if (!solve5(a, d) ||
+            !std::all_of(d.begin(), d.end(), [](double v) { return std::isfinite(v); }))
+            return start;
+        // At most a pixel a round at the box's ends: beyond it the slopes say little.
+        const double moveX = std::abs(d[0]) + std::abs(d[1]) * halfW;
+        const double moveY = std::abs(d[2]) + std::abs(d[3]) * halfH;
+        const double shrink =
+            std::min({1.0, 1.0 / std::max(moveX, 1e-9), 1.0 / std::max(moveY, 1e-9)});
+        px += shrink * d[0];
+        kx += shrink * d[1];
+        py += shrink * d[2];
+        ky += shrink * d[3];
+        c += shrink * d[4];
+        if (moveX * shrink < 0.01 && moveY * shrink < 0.01) break;
+    }
+    if (std::abs(std::abs(kx) - 1) > kMostFittedScale || std::abs(ky - 1) > kMostFittedScale ||
+        kx * start.kx <= 0)
+        return start;
+    FineMapping fitted;
+    fitted.kx = kx;
+    fitted.ox = px - kx * cx;
+    fitted.ky = ky;
+    fitted.oy = py - ky * cy;
+    if (misfit(s, fitted, probes, cx, cy) >= misfit(s, start, probes, cx, cy)) return start;
+    return fitted;
+}
+
 }  // namespace
 
 FineMapping measureFineMapping(const ScreenGrey& s, const PairMapping& coarse, const PairBox& box) {
@@ -144,7 +303,7 @@ FineMapping measureFineMapping(const ScreenGrey& s, const PairMapping& coarse, c
     } else if (top || bottom) {
         fine.oy += (top ? top : bottom)->dy;
     }
-    return fine;
+    return fitOverBox(s, fine, box);
 }
 
 }  // namespace spotwise::finder

@@ -29,8 +29,10 @@ struct FineMapping {
 };
 
 // The mapping measured at both ends of `box` (picture 1's area on the screen) along each axis:
-// its translation at those places to a fraction of a pixel, and from their distance the scale.
-// Where a place has too little detail to measure, the coarse mapping's unit scale is kept.
+// its translation at those places to a fraction of a pixel, and from their distance the scale;
+// then fitted to the greys of the whole box, and the fit kept where it explains the pictures
+// better. Where a place has too little detail to measure, the coarse mapping's unit scale is kept
+// unless the fit finds another.
 FineMapping measureFineMapping(const ScreenGrey& s, const PairMapping& coarse, const PairBox& box);
 
 }  // namespace spotwise::finder

@@ -203,6 +203,43 @@ bool settleSide(const ScreenGrey& s, const FineMapping& m, int offset, PairBox& 
     }
 }
 
+// Whether the line's greys all lie within kPlainRange of each other.
+bool plain(const ScreenGrey& s, const LineSpan& span, std::int32_t at) {
+    int lo = 255, hi = 0;
+    for (std::int32_t i = span.from; i <= span.to; ++i) {
+        const std::int32_t x = span.horizontal ? i : at, y = span.horizontal ? at : i;
+        if (!s.inside(x, y)) return true;
+        const int v = s.at(x, y);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    return hi - lo <= kPlainRange;
+}
+
+// Each side moved out over up to two lines that carry on from it to a clear edge on the screen.
+// Picture 2 drawn larger and a pixel off leaves picture 1's outermost lines without a
+// counterpart: they cannot match, yet they are picture 1's own.
+PairBox outToOwnEdges(const ScreenGrey& s, PairBox box) {
+    constexpr std::int32_t kMostUnmatched = 2;
+    for (int side = 0; side < 4; ++side) {
+        const std::int32_t outward = side < 2 ? -1 : 1;
+        const LineSpan span = spanOf(box, side);
+        const std::int32_t from = sideOf(box, side);
+        std::int32_t smoothest = 0;
+        for (std::int32_t k = 0; k <= kMostUnmatched; ++k) {
+            const int step = lineStep(s, span, from + outward * k, from + outward * (k + 1));
+            if (step >= kClearEdge && step > 2 * smoothest) {
+                sideOf(box, side) = from + outward * k;
+                break;
+            }
+            // A plain line is a frame's or a plain background's, not the picture's.
+            if (plain(s, span, from + outward * (k + 1))) break;
+            smoothest = std::max(smoothest, step);
+        }
+    }
+    return box;
+}
+
 }  // namespace
 
 bool apart(const FineMapping& m, const PairBox& b) {
@@ -378,7 +415,7 @@ std::optional<PairBox> settleSides(const ScreenGrey& s, const FineMapping& m, in
     for (int pass = 0; pass < 2; ++pass)
         for (int side = 0; side < 4; ++side)
             if (!settleSide(s, m, offset, box, side) && pass == 1) return std::nullopt;
-    return box;
+    return outToOwnEdges(s, box);
 }
 
 }  // namespace spotwise::finder

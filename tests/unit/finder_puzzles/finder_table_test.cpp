@@ -69,6 +69,9 @@ TEST_F(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {24, kTableScreen, "mirrored: a side stopped 158 px in, inside a smooth part"},
         {1030, {}, "the top side stopped 234 px in, below a sky with no texture"},
         {7, {}, "the top side 6 px out, over a blurred backdrop matching its copy's on 60 %"},
+        {25, {}, "picture 2 drawn 0.5 % larger, read as 1.1 % larger: the right side 2 px in"},
+        {27, {}, "mirrored, picture 2 drawn 0.5 % larger, read as 0.7 %: the top 2 px in"},
+        {25, kTableScreen, "picture 2 drawn 0.5 % larger, read as 1.1 %: two sides 1-3 px in"},
     };
     for (const ScreenCase& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);

@@ -131,7 +131,8 @@ struct Probe {
     double grey = 0, gx = 0, gy = 0;
 };
 
-double medianOf(std::vector<double> v) {
+// The median of `v`, whose order it changes.
+double medianOf(std::vector<double>& v) {
     if (v.empty()) return 0;
     const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
     std::nth_element(v.begin(), middle, v.end());
@@ -206,6 +207,8 @@ FineMapping fitOverBox(const ScreenGrey& s, const FineMapping& start, const Pair
     double px = start.mapX(cx), kx = start.kx, py = start.mapY(cy), ky = start.ky, c = 0;
     std::vector<double> r(probes.size());
     std::vector<char> seen(probes.size());
+    std::vector<double> spread;
+    spread.reserve(probes.size());
     const double halfW = box.width() / 2.0, halfH = box.height() / 2.0;
     for (int round = 0; round < 12; ++round) {
         for (std::size_t i = 0; i < probes.size(); ++i) {
@@ -214,7 +217,7 @@ FineMapping fitOverBox(const ScreenGrey& s, const FineMapping& start, const Pair
             seen[i] = q.has_value();
             r[i] = q ? *q - p.grey - c : 0;
         }
-        std::vector<double> spread;
+        spread.clear();
         for (std::size_t i = 0; i < probes.size(); ++i)
             if (seen[i]) spread.push_back(std::abs(r[i]));
         if (spread.size() < probes.size() / 2) return start;

@@ -41,31 +41,71 @@ bool BlockSums::available() {
     return true;
 }
 
-WindowMatch matchWindow(const BlockSums& sums, const FineMapping& m, int offset, std::int32_t x,
-                        std::int32_t y, std::int32_t dx, std::int32_t dy) {
-    const ScreenGrey& s = sums.grey();
+namespace {
+
+// The window's counterpart corner, or false when either lies off the screen.
+bool counterpartOf(const ScreenGrey& s, const FineMapping& m, std::int32_t x, std::int32_t y,
+                   std::int32_t dx, std::int32_t dy, std::int32_t& qx, std::int32_t& qy) {
     constexpr double kHalf = (kWindow - 1) / 2.0;
     // Nearest whole pixel; std::lround showed in profiles.
-    const auto qx = static_cast<std::int32_t>(std::floor(m.mapX(x + kHalf) - kHalf + 0.5)) + dx;
-    const auto qy = static_cast<std::int32_t>(std::floor(m.mapY(y + kHalf) - kHalf + 0.5)) + dy;
-    if (!s.inside(x, y) || !s.inside(x + kWindow - 1, y + kWindow - 1) || !s.inside(qx, qy) ||
-        !s.inside(qx + kWindow - 1, qy + kWindow - 1))
-        return {};
-    constexpr std::int32_t kArea = kBlock * kBlock;
-    std::int64_t lo = INT64_MAX, hi = 0, apart = 0;
+    qx = static_cast<std::int32_t>(std::floor(m.mapX(x + kHalf) - kHalf + 0.5)) + dx;
+    qy = static_cast<std::int32_t>(std::floor(m.mapY(y + kHalf) - kHalf + 0.5)) + dy;
+    return s.inside(x, y) && s.inside(x + kWindow - 1, y + kWindow - 1) && s.inside(qx, qy) &&
+           s.inside(qx + kWindow - 1, qy + kWindow - 1);
+}
+
+constexpr std::int32_t kArea = kBlock * kBlock;
+
+// The window's own block sums, row by row, and whether they span enough levels to have shapes.
+bool ownBlocks(const BlockSums& sums, std::int32_t x, std::int32_t y,
+               std::int64_t (&own)[kBlocks * kBlocks]) {
+    std::int64_t lo = INT64_MAX, hi = 0;
     for (std::int32_t j = 0; j < kBlocks; ++j)
         for (std::int32_t i = 0; i < kBlocks; ++i) {
-            const std::int64_t own = sums.sum(x + i * kBlock, y + j * kBlock, kBlock, kBlock);
+            const std::int64_t v = sums.sum(x + i * kBlock, y + j * kBlock, kBlock, kBlock);
+            own[j * kBlocks + i] = v;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    return hi - lo >= std::int64_t{kShapedRange} * kArea;
+}
+
+// Whether the counterpart's block sums lie within the tolerance of the window's own on average.
+// The distance only grows block by block: past the bound the rest cannot bring it back.
+bool blocksMatch(const BlockSums& sums, const FineMapping& m, int offset,
+                 const std::int64_t (&own)[kBlocks * kBlocks], std::int32_t qx, std::int32_t qy) {
+    constexpr std::int64_t kBound = std::int64_t{kTolerance} * kArea * kBlocks * kBlocks;
+    std::int64_t apart = 0;
+    for (std::int32_t j = 0; j < kBlocks; ++j) {
+        for (std::int32_t i = 0; i < kBlocks; ++i) {
             const std::int32_t ti = m.flips() ? kBlocks - 1 - i : i;
             const std::int64_t their = sums.sum(qx + ti * kBlock, qy + j * kBlock, kBlock, kBlock);
-            lo = std::min(lo, own);
-            hi = std::max(hi, own);
-            apart += std::abs(own + std::int64_t{offset} * kArea - their);
+            apart += std::abs(own[j * kBlocks + i] + std::int64_t{offset} * kArea - their);
         }
+        if (apart > kBound) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+WindowMatch matchWindow(const BlockSums& sums, const FineMapping& m, int offset, std::int32_t x,
+                        std::int32_t y, std::int32_t dx, std::int32_t dy) {
+    std::int32_t qx = 0, qy = 0;
+    if (!counterpartOf(sums.grey(), m, x, y, dx, dy, qx, qy)) return {};
+    std::int64_t own[kBlocks * kBlocks];
     WindowMatch w;
-    w.shaped = hi - lo >= std::int64_t{kShapedRange} * kArea;
-    w.matches = apart <= std::int64_t{kTolerance} * kArea * kBlocks * kBlocks;
+    w.shaped = ownBlocks(sums, x, y, own);
+    w.matches = blocksMatch(sums, m, offset, own, qx, qy);
     return w;
+}
+
+bool shapedAndMatching(const BlockSums& sums, const FineMapping& m, int offset, std::int32_t x,
+                       std::int32_t y) {
+    std::int32_t qx = 0, qy = 0;
+    if (!counterpartOf(sums.grey(), m, x, y, 0, 0, qx, qy)) return false;
+    std::int64_t own[kBlocks * kBlocks];
+    return ownBlocks(sums, x, y, own) && blocksMatch(sums, m, offset, own, qx, qy);
 }
 
 BlockTally tallyWindows(const BlockSums& sums, const FineMapping& m, int offset,

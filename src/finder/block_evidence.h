@@ -55,6 +55,11 @@ struct WindowMatch {
 WindowMatch matchWindow(const BlockSums& sums, const FineMapping& m, int offset, std::int32_t x,
                         std::int32_t y, std::int32_t dx = 0, std::int32_t dy = 0);
 
+// Whether the window whose top-left corner is (x, y) has shapes and they match its counterpart's,
+// as matchWindow tells; the counterpart is not read when the window has no shapes.
+bool shapedAndMatching(const BlockSums& sums, const FineMapping& m, int offset, std::int32_t x,
+                       std::int32_t y);
+
 // Over the windows of `box`: how many have shapes of their own, and how many of those match their
 // counterparts.
 struct BlockTally {

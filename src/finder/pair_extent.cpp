@@ -136,10 +136,7 @@ class WindowGrid {
         if (i < 0 || j < 0 || i >= w_ || j >= h_) return false;
         std::uint8_t& st = state_[static_cast<std::size_t>(j) * static_cast<std::size_t>(w_) +
                                   static_cast<std::size_t>(i)];
-        if (st == 0) {
-            const WindowMatch w = matchWindow(sums_, m_, offset_, i * kStride, j * kStride);
-            st = w.shaped && w.matches ? 1 : 2;
-        }
+        if (st == 0) st = shapedAndMatching(sums_, m_, offset_, i * kStride, j * kStride) ? 1 : 2;
         return st == 1;
     }
 

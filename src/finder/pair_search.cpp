@@ -499,12 +499,25 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
             const std::int32_t sign = m.flips() ? -1 : 1;
             std::size_t k = 0;
             int sum = 0;
-            for (std::int32_t dy = -kHalf; dy <= kHalf; dy += stride)
-                for (std::int32_t dx = -kHalf; dx <= kHalf; dx += stride) {
-                    const int v = s.at(qx + sign * dx, qy + dy);
-                    q[k++] = v;
-                    sum += v;
+            if (s.keptRow(0) != nullptr) {
+                // Read along the kept rows.
+                const std::ptrdiff_t step = sign * stride;
+                for (std::int32_t dy = -kHalf; dy <= kHalf; dy += stride) {
+                    const std::uint8_t* row = s.keptRow(qy + dy) + (qx - sign * kHalf);
+                    for (std::int32_t dx = -kHalf; dx <= kHalf; dx += stride, row += step) {
+                        const int v = *row;
+                        q[k++] = v;
+                        sum += v;
+                    }
                 }
+            } else {
+                for (std::int32_t dy = -kHalf; dy <= kHalf; dy += stride)
+                    for (std::int32_t dx = -kHalf; dx <= kHalf; dx += stride) {
+                        const int v = s.at(qx + sign * dx, qy + dy);
+                        q[k++] = v;
+                        sum += v;
+                    }
+            }
             const int* own = stride == 1 ? p.every.data() : p.other.data();
             std::int64_t d = 0;
             for (std::size_t j = 0; j < k; ++j) d += std::abs((q[j] * n - sum) - own[j]);

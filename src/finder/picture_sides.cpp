@@ -89,6 +89,78 @@ bool periodic(const std::vector<int>& v) {
 
 enum class Line : std::uint8_t { none, textured, smooth };
 
+// Whole part of a value well within the range of an int, as std::floor gives it.
+inline std::int32_t floorOf(double v) {
+    const auto i = static_cast<std::int32_t>(v);
+    return v < i ? i - 1 : i;
+}
+
+// matches() along one line of the kept grey (only there: it reads the kept rows): the line's own
+// axis maps to the same place at every point, so that part of the counterpart (and its rows, for
+// a row) is worked out once. Decides as matches() does, to the same bit.
+class LineMatcher {
+  public:
+    LineMatcher(const ScreenGrey& s, const FineMapping& m, int offset, bool horizontal,
+                std::int32_t at)
+        : s_(s), m_(m), offset_(offset), horizontal_(horizontal) {
+        const double f = horizontal ? m.mapY(at) : m.mapX(at);
+        fixed_ = floorOf(f);
+        t_ = f - fixed_;
+        const std::int32_t across = horizontal ? s.height() : s.width();
+        fixedInside_ = fixed_ >= 0 && fixed_ + 1 < across;
+        if (horizontal && fixedInside_) {
+            row0_ = s.keptRow(fixed_);
+            row1_ = s.keptRow(fixed_ + 1);
+        }
+    }
+
+    // Whether the point at `i` along the line, whose grey is `v`, matches its counterpart.
+    bool matches(std::int32_t i, int v) const {
+        if (!fixedInside_) return false;
+        const double f = horizontal_ ? m_.mapX(i) : m_.mapY(i);
+        const std::int32_t along = floorOf(f);
+        const std::int32_t length = horizontal_ ? s_.width() : s_.height();
+        if (along < 0 || along + 1 >= length) return false;
+        int g00 = 0, g10 = 0, g01 = 0, g11 = 0;
+        double tx = 0, ty = 0;
+        if (horizontal_) {
+            g00 = row0_[along];
+            g10 = row0_[along + 1];
+            g01 = row1_[along];
+            g11 = row1_[along + 1];
+            tx = f - along;
+            ty = t_;
+        } else {
+            const std::uint8_t* r0 = s_.keptRow(along);
+            const std::uint8_t* r1 = s_.keptRow(along + 1);
+            g00 = r0[fixed_];
+            g10 = r0[fixed_ + 1];
+            g01 = r1[fixed_];
+            g11 = r1[fixed_ + 1];
+            tx = t_;
+            ty = f - along;
+        }
+        const int a = v + offset_;
+        const int lo = std::min({g00, g10, g01, g11}), hi = std::max({g00, g10, g01, g11});
+        constexpr int kWhole = static_cast<int>(kTolerance);
+        if (a < lo - kWhole || a > hi + kWhole) return false;
+        if (a > hi - kWhole && a < lo + kWhole) return true;
+        const double q = (1 - ty) * ((1 - tx) * g00 + tx * g10) + ty * ((1 - tx) * g01 + tx * g11);
+        return std::abs(v + offset_ - q) <= kTolerance;
+    }
+
+  private:
+    const ScreenGrey& s_;
+    const FineMapping& m_;
+    int offset_;
+    bool horizontal_;
+    std::int32_t fixed_ = 0;
+    double t_ = 0;
+    bool fixedInside_ = false;
+    const std::uint8_t* row0_ = nullptr;
+    const std::uint8_t* row1_ = nullptr;
+};
+
 // What the line at `at` is: picture content with detail, smooth content (only content where it
 // carries on from the line at `inner`), or not content at all.
 Line judgeLine(const ScreenGrey& s, const FineMapping& m, int offset, const LineSpan& span,
@@ -105,16 +177,24 @@ Line judgeLine(const ScreenGrey& s, const FineMapping& m, int offset, const Line
         (!s.inside(span.horizontal ? span.from : at, span.horizontal ? at : span.from) ||
          !s.inside(span.horizontal ? span.to : at, span.horizontal ? at : span.to)))
         return Line::none;
+    // On the kept grey the line is read along its row, or down its column, and its counterparts
+    // through a LineMatcher.
+    const bool kept = length > 0 && s.keptRow(0) != nullptr;
+    const LineMatcher along(s, m, offset, span.horizontal, at);
+    const std::uint8_t* own =
+        kept ? (span.horizontal ? s.keptRow(at) + span.from : s.keptRow(span.from) + at) : nullptr;
+    const std::ptrdiff_t ownStep = span.horizontal ? 1 : s.width();
     for (std::int32_t i = span.from; i <= span.to; ++i) {
         const std::int32_t x = span.horizontal ? i : at, y = span.horizontal ? at : i;
-        const int v = s.at(x, y);
+        const int v = own != nullptr ? *own : s.at(x, y);
+        if (own != nullptr) own += ownStep;
         if (previous >= 0 && std::abs(v - previous) >= kRoughStep) ++rough;
         previous = v;
         values.push_back(v);
         lo = std::min(lo, v);
         hi = std::max(hi, v);
         ++n;
-        if (matches(s, m, offset, x, y)) ++matched;
+        if (kept ? along.matches(i, v) : matches(s, m, offset, x, y)) ++matched;
         if (matched + (span.to - i) < needed) return Line::none;
     }
     if (n < 8 || matched * 100 < n * kMatchPercent || hi - lo <= kPlainRange || periodic(values))

@@ -381,17 +381,24 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
     std::vector<std::vector<Point>> byGrey(256);
     for (std::int32_t y = 1; y + 1 < h; ++y)
         for (std::int32_t x = 1; x + 1 < w; ++x) byGrey[m.grey().at(x, y)].push_back({x, y});
+    // Each grey's pixels lie in row order: a sample's votes start at the first row far enough
+    // below it.
     for (const Point& p : m.samples()) {
         const int v = m.grey().at(p.x, p.y);
-        for (int g = std::max(v - kVoteTolerance, 0); g <= std::min(v + kVoteTolerance, 255); ++g)
-            for (const Point& q : byGrey[static_cast<std::size_t>(g)]) {
+        for (int g = std::max(v - kVoteTolerance, 0); g <= std::min(v + kVoteTolerance, 255); ++g) {
+            const std::vector<Point>& same = byGrey[static_cast<std::size_t>(g)];
+            const auto below =
+                std::lower_bound(same.begin(), same.end(), p.y + minDy,
+                                 [](const Point& q, std::int32_t row) { return q.y < row; });
+            for (auto it = below; it != same.end(); ++it) {
+                const Point& q = *it;
                 const std::int32_t b = q.y - p.y;
-                if (b < minDy) continue;
                 std::uint16_t& n =
                     votes[static_cast<std::size_t>(b) * static_cast<std::size_t>(aCount) +
                           static_cast<std::size_t>(p.x + q.x)];
                 if (n < 0xffff) ++n;
             }
+        }
     }
     // A placement's votes with its neighbours' (the coarse grid's phase spreads them), the best
     // few kept, each scored.

@@ -184,17 +184,20 @@ Region largestRegion(Grid& grid, const std::vector<ScreenPoint>& seeds, std::int
             r.right = std::max(r.right, c.x);
             r.top = std::min(r.top, c.y);
             r.bottom = std::max(r.bottom, c.y);
-            for (std::int32_t dj = -reach; dj <= reach; ++dj)
-                for (std::int32_t di = -reach; di <= reach; ++di) {
-                    const std::int32_t i = c.x + di, j = c.y + dj;
-                    if (i < 0 || j < 0 || i >= w || j >= h || seen[index(i, j)]) continue;
-                    if (!grid.matches(i, j)) continue;
+            // The neighbours on the grid, in the same order as row by row over the whole reach.
+            const std::int32_t fromI = std::max(c.x - reach, 0), toI = std::min(c.x + reach, w - 1);
+            const std::int32_t fromJ = std::max(c.y - reach, 0), toJ = std::min(c.y + reach, h - 1);
+            for (std::int32_t j = fromJ; j <= toJ; ++j) {
+                std::uint8_t* seenRow = seen.data() + index(0, j);
+                for (std::int32_t i = fromI; i <= toI; ++i) {
+                    if (seenRow[i] || !grid.matches(i, j)) continue;
                     if constexpr (Grid::kEndsInside) {
                         if (grid.onEdge(i, j)) return {};
                     }
-                    seen[index(i, j)] = 1;
+                    seenRow[i] = 1;
                     queue.push_back({i, j});
                 }
+            }
         }
         if (r.cells > most) return {};
         if (r.cells > best.cells) best = r;

@@ -285,15 +285,31 @@ struct Settled {
     int offset = 0;  // the brightness picture 2 adds
 };
 
-// The sides settled from `rough` on the picture's exact content lines under the mapping measured
-// there, if the box then passes every check of a pair.
-std::optional<Settled> settled(const ScreenGrey& screen, const PairMapping& mapping,
-                               const PairBox& rough, std::int32_t minWidth,
-                               std::int32_t minHeight) {
+// The sides settled from `rough` on the picture's exact content lines, under the mapping and
+// brightness offset measured there.
+struct SettledSides {
+    FineMapping fine;
+    int offset = 0;
+    PairBox box;
+};
+std::optional<SettledSides> sidesFrom(const ScreenGrey& screen, const PairMapping& mapping,
+                                      const PairBox& rough) {
     const FineMapping fine = measureFineMapping(screen, mapping, rough);
     const int offset = brightnessOffset(screen, fine, rough);
     const std::optional<PairBox> b = settleSides(screen, fine, offset, rough);
     if (!b) return std::nullopt;
+    return SettledSides{fine, offset, *b};
+}
+
+// The sides settled from `rough`, if the box then passes every check of a pair.
+std::optional<Settled> settled(const ScreenGrey& screen, const PairMapping& mapping,
+                               const PairBox& rough, std::int32_t minWidth,
+                               std::int32_t minHeight) {
+    const std::optional<SettledSides> sides = sidesFrom(screen, mapping, rough);
+    if (!sides) return std::nullopt;
+    const FineMapping& fine = sides->fine;
+    const int offset = sides->offset;
+    const PairBox& b = sides->box;
     auto together = [&](const PairBox& box) {
         return box.width() >= minWidth && box.height() >= minHeight && apart(fine, box) &&
                holdsTogether(screen, fine, offset, box);
@@ -301,8 +317,8 @@ std::optional<Settled> settled(const ScreenGrey& screen, const PairMapping& mapp
     // The sides moved out to where the picture ends. Where the box no longer holds together
     // there, the move ran on over a backdrop that matches its copy's, and the settled sides
     // stand.
-    PairBox box = extendToEnds(screen, fine, offset, retractToEdges(screen, fine, offset, *b));
-    if (!together(box)) box = *b;
+    PairBox box = extendToEnds(screen, fine, offset, retractToEdges(screen, fine, offset, b));
+    if (!together(box)) box = b;
     if (!together(box) || !pinnedDown(screen, fine, offset, box)) return std::nullopt;
     return Settled{box, offset};
 }
@@ -330,20 +346,21 @@ int seedsOffset(const ScreenGrey& screen, const PairMapping& mapping,
 std::optional<PictureExtent> settledOnBlocks(const ScreenGrey& screen, const BlockSums& sums,
                                              const PairMapping& mapping, const PairBox& rough,
                                              std::int32_t minWidth, std::int32_t minHeight) {
-    const FineMapping fine = measureFineMapping(screen, mapping, rough);
-    const int offset = brightnessOffset(screen, fine, rough);
-    const std::optional<PairBox> b = settleSides(screen, fine, offset, rough);
-    if (!b || b->width() < minWidth || b->height() < minHeight || !apart(fine, *b))
-        return std::nullopt;
-    const BlockTally t = tallyWindows(sums, fine, offset, *b);
+    const std::optional<SettledSides> sides = sidesFrom(screen, mapping, rough);
+    if (!sides) return std::nullopt;
+    const FineMapping& fine = sides->fine;
+    const int offset = sides->offset;
+    const PairBox& b = sides->box;
+    if (b.width() < minWidth || b.height() < minHeight || !apart(fine, b)) return std::nullopt;
+    const BlockTally t = tallyWindows(sums, fine, offset, b);
     if (!windowsMatch(t)) return std::nullopt;
     // A backdrop that matches a copy of itself (a gradient, stripes, tiles) runs on to the
     // screen's edge or into its copy; a picture ends on all four sides. Streaks running the way
     // the copies lie apart match a copy moved on too, so those ends are all that pins them down.
     for (int side = 0; side < 4; ++side)
-        if (!endsAt(screen, fine, offset, *b, side)) return std::nullopt;
-    if (contentShare(screen, fine, offset, *b) < kContentShare) return std::nullopt;
-    return PictureExtent{*b, measureFineMapping(screen, mapping, *b)};
+        if (!endsAt(screen, fine, offset, b, side)) return std::nullopt;
+    if (contentShare(screen, fine, offset, b) < kContentShare) return std::nullopt;
+    return PictureExtent{b, measureFineMapping(screen, mapping, b)};
 }
 
 }  // namespace

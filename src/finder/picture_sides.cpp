@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace spotwise::finder {
@@ -346,24 +347,35 @@ int brightnessOffset(const ScreenGrey& s, const FineMapping& m, const PairBox& b
     return std::clamp(offsets[offsets.size() / 2], -32, 32);
 }
 
-bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side) {
+namespace {
+
+// How the line `beyond` px outward of `side` of `box` is judged (along the side's span), or
+// nothing when it lies off the screen or the box grown to it is not clear of picture 2.
+std::optional<Line> lineBeyond(const ScreenGrey& s, const FineMapping& m, int offset,
+                               const PairBox& box, int side, std::int32_t beyond,
+                               std::vector<int>& values) {
+    PairBox wider = box;
+    sideOf(wider, side) += (side < 2 ? -1 : 1) * beyond;
+    const std::int32_t at = sideOf(wider, side);
     const LineSpan span = spanOf(box, side);
-    const std::int32_t outward = side < 2 ? -1 : 1;
+    const std::int32_t across = span.horizontal ? s.height() : s.width();
+    if (at < 0 || at >= across || !apart(m, wider)) return std::nullopt;
+    return judgeLine(s, m, offset, span, at, values);
+}
+
+}  // namespace
+
+bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side) {
     std::vector<int> values;
     for (std::int32_t beyond = 2; beyond <= 3; ++beyond) {
-        PairBox wider = box;
-        sideOf(wider, side) += outward * beyond;
-        const std::int32_t at = sideOf(wider, side);
-        const std::int32_t across = span.horizontal ? s.height() : s.width();
-        if (at < 0 || at >= across || !apart(m, wider) ||
-            judgeLine(s, m, offset, span, at, values) != Line::none)
-            return false;
+        const std::optional<Line> line = lineBeyond(s, m, offset, box, side, beyond, values);
+        if (!line || *line != Line::none) return false;
     }
     // And the screen itself steps there: a band of a streaked picture that matches its copy a
     // little along the streaks ends where that match does, but the picture carries on beyond.
     PairBox b = box;
     const std::int32_t edge = sideOf(b, side);
-    return lineStep(s, span, edge, edge + outward * 3) > kMaxSmoothStep;
+    return lineStep(s, spanOf(box, side), edge, edge + (side < 2 ? -1 : 1) * 3) > kMaxSmoothStep;
 }
 
 // The share (in percent) of the line's points that match their counterparts.
@@ -402,17 +414,10 @@ PairBox retractToEdges(const ScreenGrey& s, const FineMapping& m, int offset, Pa
 }
 
 bool goesOn(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side) {
-    const LineSpan span = spanOf(box, side);
-    const std::int32_t outward = side < 2 ? -1 : 1;
-    const std::int32_t across = span.horizontal ? s.height() : s.width();
     std::vector<int> values;
-    for (std::int32_t k = 1; k <= 3; ++k) {
-        PairBox next = box;
-        sideOf(next, side) += outward * k;
-        const std::int32_t at = sideOf(next, side);
-        if (at < 0 || at >= across || !apart(m, next) ||
-            judgeLine(s, m, offset, span, at, values) == Line::none)
-            return false;
+    for (std::int32_t beyond = 1; beyond <= 3; ++beyond) {
+        const std::optional<Line> line = lineBeyond(s, m, offset, box, side, beyond, values);
+        if (!line || *line == Line::none) return false;
     }
     return true;
 }

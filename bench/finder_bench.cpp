@@ -8,7 +8,8 @@
 //                                  pair, alternated within every iteration: counters ours_ms,
 //                                  opencv_ms and their ratio
 //   ours/finder_locate_and_find    what the program does on a key press
-//   ours/finder_locate_uniform, ours/finder_locate_icon_grid: screens with no pair
+//   ours/finder_locate_uniform, ours/finder_locate_icon_grid, ours/finder_locate_noise: screens
+//                                  with no pair
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "finder/finder.h"
 #include "puzzle_generator.h"
+#include "puzzle_random.h"
 #ifdef SPOTWISE_WITH_OPENCV
 #include <opencv2/core.hpp>
 
@@ -153,6 +155,15 @@ Canvas iconGridScreen() {
     return screen;
 }
 
+// Every pixel's channels drawn at random: texture everywhere, and every place matches every other
+// about as well, so no placement stands out.
+Canvas noiseScreen() {
+    Canvas screen(1920, 1080);
+    PuzzleRandom random(1);
+    for (auto& value : screen.bgr) value = static_cast<std::uint8_t>(random.next() >> 56);
+    return screen;
+}
+
 benchmark::internal::Benchmark* tuned(benchmark::internal::Benchmark* b) {
     return b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
@@ -167,12 +178,15 @@ int main(int argc, char** argv) {
     }
     static const Canvas uniform = uniformScreen();
     static const Canvas icons = iconGridScreen();
+    static const Canvas noise = noiseScreen();
     tuned(benchmark::RegisterBenchmark("pair/finder_given_pair", givenPair));
     tuned(benchmark::RegisterBenchmark("ours/finder_locate_and_find", locateAndFind));
     tuned(benchmark::RegisterBenchmark("ours/finder_locate_uniform",
                                        [](benchmark::State& s) { locateOn(s, uniform); }));
     tuned(benchmark::RegisterBenchmark("ours/finder_locate_icon_grid",
                                        [](benchmark::State& s) { locateOn(s, icons); }));
+    tuned(benchmark::RegisterBenchmark("ours/finder_locate_noise",
+                                       [](benchmark::State& s) { locateOn(s, noise); }));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchPuzzles();  // made before any timing starts

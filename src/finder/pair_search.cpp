@@ -21,6 +21,10 @@ constexpr std::size_t kRefinePoints = 64;
 // A probe's cost is capped: where the copies differ (a difference, grain drawn into each copy on
 // its own, a point off the picture) it counts as a miss, not as many.
 constexpr int kProbeCap = 48;
+// A placement is given up once more than this many of its probes, plus half of those compared so
+// far, are worth a miss: the pair's own placement has most of its probes in agreement. On a screen
+// of noise every placement misses on nearly every probe, and each is dropped after a few.
+constexpr int kMissesAllowed = 3;
 // The pictures may sit a little higher or lower (side by side) or further left or right
 // (stacked) than each other: coarse pixels of slack.
 constexpr std::int32_t kSlack = 2;
@@ -489,6 +493,7 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
     // of pixels). Each probe's share is capped: where the copies differ (a difference, grain
     // drawn into each copy on its own, a point off the picture) it counts as one miss, not as
     // many.
+    constexpr std::int64_t kHopeless = std::numeric_limits<std::int64_t>::max();
     auto cost = [&](const PairMapping& m, std::size_t count, std::int64_t bound,
                     std::int32_t stride) {
         const int n = (2 * kHalf / stride + 1) * (2 * kHalf / stride + 1);
@@ -496,6 +501,7 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
         std::int64_t total = 0;
         std::array<int, kEvery> q{};
         for (std::size_t i = 0; i < count && total <= bound; ++i) {
+            if (total > cap * static_cast<std::int64_t>(kMissesAllowed + i / 2)) return kHopeless;
             const Probe& p = probes[i];
             const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
             if (!s.inside(qx - kHalf, qy - kHalf) || !s.inside(qx + kHalf, qy + kHalf)) {
@@ -530,7 +536,8 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
             for (std::size_t j = 0; j < k; ++j) d += std::abs((q[j] * n - sum) - own[j]);
             total += std::min(cap, d);
         }
-        return total;
+        return total > cap * static_cast<std::int64_t>(kMissesAllowed + count / 2) ? kHopeless
+                                                                                   : total;
     };
     PairMapping centre = coarse;
     centre.a = coarse.flips() ? factor * coarse.a + factor - 1 : factor * coarse.a;
@@ -565,7 +572,7 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
                 m.a += da;
                 m.b += db;
                 const std::int64_t c = cost(m, few, bound, 2);
-                if (c > bound) continue;
+                if (c > bound || c == kHopeless) continue;
                 bestFew.push_back({m, c});
                 std::sort(bestFew.begin(), bestFew.end(),
                           [](const Tried& x, const Tried& y) { return x.cost < y.cost; });
@@ -575,19 +582,18 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
     // On all probes, the best first. Where two placements each explain part of the points (the
     // picture one, a tiled backdrop a period off the other) the best is not always the picture's:
     // the runners-up that lie apart from it are kept too, for the caller to try in turn.
-    for (Tried& t : bestFew)
-        t.cost = cost(t.m, probes.size(), std::numeric_limits<std::int64_t>::max(), 1);
+    for (Tried& t : bestFew) t.cost = cost(t.m, probes.size(), kHopeless, 1);
     std::sort(bestFew.begin(), bestFew.end(),
               [](const Tried& x, const Tried& y) { return x.cost < y.cost; });
     std::vector<PairMapping> found;
     for (const Tried& t : bestFew) {
+        if (t.cost == kHopeless) break;
         const bool apart = std::all_of(found.begin(), found.end(), [&](const PairMapping& f) {
             return std::max(std::abs(f.a - t.m.a), std::abs(f.b - t.m.b)) >= kApart;
         });
         if (apart) found.push_back(t.m);
         if (found.size() == kAlternatives) break;
     }
-    if (found.empty()) found.push_back(centre);
     return found;
 }
 

@@ -4,6 +4,7 @@
 #include "finder/finder.h"
 #include "finder/pair_extent.h"
 #include "finder/pair_search.h"
+#include "finder/picture_sides.h"
 
 namespace spotwise {
 
@@ -14,6 +15,18 @@ namespace {
 constexpr std::int32_t kMinWidth = 96, kMinHeight = 72;
 // Screens beyond this are refused outright rather than read.
 constexpr std::int32_t kMaxSide = 1 << 15;
+// The grey that picture 2 may add to picture 1's: first none; then, when no pair is found that
+// way, a little brighter or darker (the search tolerates a few levels either side of each).
+constexpr int kSameBrightness[] = {0};
+constexpr int kOtherBrightness[] = {8, -8};
+
+// Whether the picture clearly ends on every side of the extent's box.
+bool endsAllRound(const finder::ScreenGrey& grey, const finder::PictureExtent& extent) {
+    const int offset = finder::brightnessOffset(grey, extent.mapping, extent.box);
+    for (int side = 0; side < 4; ++side)
+        if (!finder::endsAt(grey, extent.mapping, offset, extent.box, side)) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -40,31 +53,41 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
     // bounded number. They are kept for a second round on larger shapes, which only a screen
     // where no placement passes on fine texture needs: a placement ranked before the pair could
     // otherwise pass on shapes before the pair's own turn.
-    std::vector<finder::PairCandidate> tried;
     finder::BlockSums sums(grey);
-    finder::forEachPairCandidate(
-        screen, grey, kMinWidth, kMinHeight, [&](const finder::PairCandidate& c) {
-            const auto extent =
+    const finder::PairSearch placements(screen, grey, kMinWidth, kMinHeight);
+    // `ending`: a pair is taken only where the picture clearly ends on all four sides.
+    auto search = [&](std::span<const int> brighter, bool ending) {
+        std::vector<finder::PairCandidate> tried;
+        placements.forEachCandidate(brighter, [&](const finder::PairCandidate& c) {
+            auto extent =
                 finder::pictureExtent(grey, repeats, c.mapping, c.seeds, kMinWidth, kMinHeight);
-            if (!extent) {
+            if (extent) {
+                if (const auto whole = finder::wholeOnBlocks(grey, sums, c.mapping, c.seeds,
+                                                             *extent, kMinWidth, kMinHeight))
+                    extent = whole;
+            }
+            if (!extent || (ending && !endsAllRound(grey, *extent))) {
                 tried.push_back(c);
                 return false;
             }
             pairOf(*extent);
-            if (const auto whole = finder::wholeOnBlocks(grey, sums, c.mapping, c.seeds, *extent,
-                                                         kMinWidth, kMinHeight))
-                pairOf(*whole);
             return true;
         });
-    if (found) return found;
-    for (const finder::PairCandidate& c : tried) {
-        const auto extent =
-            finder::pictureExtentOnBlocks(grey, sums, c.mapping, c.seeds, kMinWidth, kMinHeight);
-        if (extent) {
-            pairOf(*extent);
-            break;
+        if (found) return;
+        for (const finder::PairCandidate& c : tried) {
+            const auto extent = finder::pictureExtentOnBlocks(grey, sums, c.mapping, c.seeds,
+                                                              kMinWidth, kMinHeight);
+            if (extent) {
+                pairOf(*extent);
+                return;
+            }
         }
-    }
+    };
+    search(kSameBrightness, false);
+    // A picture 2 drawn a little brighter or darker over smooth areas, where the search, comparing
+    // the copies' greys as they are, finds no agreement. Such a picture is smooth or streaked,
+    // and a band of it can match its copy's on its own: the whole picture is asked for.
+    if (!found) search(kOtherBrightness, true);
     return found;
 }
 

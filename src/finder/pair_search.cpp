@@ -192,8 +192,9 @@ std::vector<Point> distinctiveSamples(const Plane& g, const ScreenGrey& s, int f
 
 class CoarseMatcher {
   public:
-    CoarseMatcher(const Plane& g, std::vector<Point> samples)
-        : g_(g), samples_(std::move(samples)) {
+    // `brighter`: the grey that picture 2 is taken to add to picture 1's.
+    CoarseMatcher(const Plane& g, const std::vector<Point>& samples, int brighter)
+        : g_(g), samples_(samples), brighter_(brighter) {
         crossEnvelope(g_, lo_, hi_);
     }
 
@@ -214,13 +215,14 @@ class CoarseMatcher {
         // Under a mirror side by side both copies agree with each other: count picture 1's side
         // only.
         if (m.mode == PairMode::mirrored && qx <= p.x) return false;
-        const int a = g_.at(p.x, p.y), b = g_.at(qx, qy);
+        const int a = g_.at(p.x, p.y) + brighter_, b = g_.at(qx, qy);
         return outside(a, lo_.at(qx, qy), hi_.at(qx, qy)) <= kTolerance &&
-               outside(b, lo_.at(p.x, p.y), hi_.at(p.x, p.y)) <= kTolerance;
+               outside(b, lo_.at(p.x, p.y) + brighter_, hi_.at(p.x, p.y) + brighter_) <= kTolerance;
     }
 
     const std::vector<Point>& samples() const { return samples_; }
     const Plane& grey() const { return g_; }
+    int brighter() const { return brighter_; }
 
     // The scores of every placement of a mode at once, the same as score() gives each. Placements
     // are many (thousands) and samples few (hundreds): each sample is taken once and run along a
@@ -263,9 +265,9 @@ class CoarseMatcher {
         int lowestLo, highestHi;  // of the counterpart's envelope: lo <= lowestLo, hi >= highestHi
     };
     Range rangeAt(const Point& p) const {
-        const int a = g_.at(p.x, p.y);
-        return {lo_.at(p.x, p.y) - kTolerance, hi_.at(p.x, p.y) + kTolerance, a + kTolerance,
-                a - kTolerance};
+        const int a = g_.at(p.x, p.y) + brighter_;
+        return {lo_.at(p.x, p.y) + brighter_ - kTolerance,
+                hi_.at(p.x, p.y) + brighter_ + kTolerance, a + kTolerance, a - kTolerance};
     }
     // counts[base + q] += whether the counterpart at q agrees, for q in [from, to].
     static void countRow(const std::uint8_t* g, const std::uint8_t* lo, const std::uint8_t* hi,
@@ -310,7 +312,8 @@ class CoarseMatcher {
 
     static int outside(int v, int lo, int hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0); }
     const Plane& g_;
-    std::vector<Point> samples_;
+    const std::vector<Point>& samples_;
+    int brighter_;
     Plane lo_, hi_;
 };
 
@@ -374,6 +377,10 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
     for (std::int32_t a = 2 * minDx; a < 2 * w; ++a)
         for (std::int32_t dy = -kSlack; dy <= kSlack; ++dy)
             consider(PairMode::mirrored, a, dy, dy, 2 * w, a);
+    // A pass with a grey added leaves mirrored stacked placements out: their votes are the
+    // largest cost of the search (on a screen of noise or icons, about as much as the other three
+    // modes together), and that pass runs only on screens where nothing was found as drawn.
+    if (m.brighter() != 0) return best.all();
     // Mirrored stacked: picture 1's point (x, y) meets picture 2's (a - x, y + b), two free
     // parameters, too many placements to score one by one. Each sample votes instead for every
     // placement that takes it to a coarse pixel of nearly its grey further down; the real
@@ -388,7 +395,7 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
     // Each grey's pixels lie in row order: a sample's votes start at the first row far enough
     // below it.
     for (const Point& p : m.samples()) {
-        const int v = m.grey().at(p.x, p.y);
+        const int v = m.grey().at(p.x, p.y) + m.brighter();
         for (int g = std::max(v - kVoteTolerance, 0); g <= std::min(v + kVoteTolerance, 255); ++g) {
             const std::vector<Point>& same = byGrey[static_cast<std::size_t>(g)];
             const auto below =
@@ -624,20 +631,15 @@ Plane coarseGrey(BgrView screen, const ScreenGrey& grey, int factor) {
     return out;
 }
 
-}  // namespace
-
-void forEachPairCandidate(BgrView screen, const ScreenGrey& grey, std::int32_t minWidth,
-                          std::int32_t minHeight,
-                          const std::function<bool(const PairCandidate&)>& tryOne) {
-    const int factor = std::max({1, (screen.width + kCoarseWidth - 1) / kCoarseWidth,
-                                 (screen.height + kCoarseHeight - 1) / kCoarseHeight});
-    const Plane coarse = coarseGrey(screen, grey, factor);
-    if (coarse.width < 8 || coarse.height < 8) return;
-    CoarseMatcher matcher(coarse, distinctiveSamples(coarse, grey, factor));
-    if (matcher.samples().size() < 16) return;
-    const std::int32_t minDx = std::max(minWidth / factor, 2),
-                       minDy = std::max(minHeight / factor, 2);
-
+// One pass of the search, with picture 2 taken to be the matcher's grey brighter: true once
+// `tryOne` has accepted a placement. `asDrawn`, when given, is the search with no grey added: a
+// placement is then kept only where the grey added explains clearly more of it (a pass with a
+// grey added is made after the one without, which has tried what agrees as drawn; on icons,
+// tiles and noise the grey added explains nothing more).
+bool candidatesAt(const ScreenGrey& grey, const CoarseMatcher& matcher,
+                  const CoarseMatcher* asDrawn, int factor, std::int32_t minDx, std::int32_t minDy,
+                  const std::function<bool(const PairCandidate&)>& tryOne) {
+    const Plane& coarse = matcher.grey();
     // Ranked by the samples that agree closely on the coarse grey; each is refined on the screen
     // only when its turn comes, as most screens hold their pair among the first few.
     struct Ranked {
@@ -649,12 +651,14 @@ void forEachPairCandidate(BgrView screen, const ScreenGrey& grey, std::int32_t m
     std::vector<Ranked> ranked;
     for (const Scored& c : coarseCandidates(matcher, minDx, minDy, kPerMode)) {
         if (c.score < kLeastInCells) continue;
+        if (asDrawn != nullptr && 2 * c.score < 3 * asDrawn->score(c.mapping).score) continue;
         Ranked r{c.mapping, {}, {}, c.score};
         for (const Point& p : matcher.samples()) {
             const std::int32_t qx = c.mapping.mapX(p.x), qy = c.mapping.mapY(p.y);
             if (qx < 0 || qy < 0 || qx >= coarse.width || qy >= coarse.height) continue;
             if (c.mapping.mode == PairMode::mirrored && qx <= p.x) continue;
-            if (std::abs(coarse.at(p.x, p.y) - coarse.at(qx, qy)) > 6) continue;
+            if (std::abs(coarse.at(p.x, p.y) + matcher.brighter() - coarse.at(qx, qy)) > 6)
+                continue;
             const Point screenPoint{p.x * factor + factor / 2, p.y * factor + factor / 2};
             r.points.push_back(screenPoint);
             if (p.x >= c.window.left && p.x < c.window.left + 2 * kCell && p.y >= c.window.top &&
@@ -694,8 +698,49 @@ void forEachPairCandidate(BgrView screen, const ScreenGrey& grey, std::int32_t m
                 candidate.seeds.push_back({p.x, p.y});
             }
             if (candidate.seeds.size() < 8) continue;
-            if (tryOne(candidate)) return;
+            if (tryOne(candidate)) return true;
         }
+    return false;
+}
+
+}  // namespace
+
+struct PairSearch::Coarse {
+    const ScreenGrey& grey;
+    int factor;
+    Plane plane;
+    std::vector<Point> samples;
+    std::int32_t minDx, minDy;
+};
+
+PairSearch::PairSearch(BgrView screen, const ScreenGrey& grey, std::int32_t minWidth,
+                       std::int32_t minHeight) {
+    const int factor = std::max({1, (screen.width + kCoarseWidth - 1) / kCoarseWidth,
+                                 (screen.height + kCoarseHeight - 1) / kCoarseHeight});
+    Plane plane = coarseGrey(screen, grey, factor);
+    if (plane.width < 8 || plane.height < 8) return;
+    std::vector<Point> samples = distinctiveSamples(plane, grey, factor);
+    if (samples.size() < 16) return;
+    coarse_ = std::make_unique<const Coarse>(
+        Coarse{grey, factor, std::move(plane), std::move(samples), std::max(minWidth / factor, 2),
+               std::max(minHeight / factor, 2)});
+}
+
+PairSearch::~PairSearch() = default;
+
+bool PairSearch::forEachCandidate(std::span<const int> brighter,
+                                  const std::function<bool(const PairCandidate&)>& tryOne) const {
+    if (!coarse_) return false;
+    const Coarse& c = *coarse_;
+    const CoarseMatcher asDrawn(c.plane, c.samples, 0);
+    for (const int added : brighter) {
+        const bool accepted =
+            added == 0 ? candidatesAt(c.grey, asDrawn, nullptr, c.factor, c.minDx, c.minDy, tryOne)
+                       : candidatesAt(c.grey, CoarseMatcher(c.plane, c.samples, added), &asDrawn,
+                                      c.factor, c.minDx, c.minDy, tryOne);
+        if (accepted) return true;
+    }
+    return false;
 }
 
 }  // namespace spotwise::finder

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "finder/pair_mapping.h"
@@ -14,11 +16,29 @@ struct PairCandidate {
     std::vector<ScreenPoint> seeds;  // screen points of picture 1 that match under the mapping
 };
 
-// Each placement kept (a bounded number per mode), best supported first, until `tryOne` accepts
-// one. None when the screen has too little detail to hold a picture.
-// `grey` is the screen's.
-void forEachPairCandidate(BgrView screen, const ScreenGrey& grey, std::int32_t minWidth,
-                          std::int32_t minHeight,
-                          const std::function<bool(const PairCandidate&)>& tryOne);
+// The search over one screen. Its coarse grey and the samples that stand for the screen's detail
+// are made once, for every pass over the placements.
+class PairSearch {
+  public:
+    // `grey` is the screen's, and must outlive the search.
+    PairSearch(BgrView screen, const ScreenGrey& grey, std::int32_t minWidth,
+               std::int32_t minHeight);
+    ~PairSearch();
+    PairSearch(const PairSearch&) = delete;
+    PairSearch& operator=(const PairSearch&) = delete;
+
+    // Each placement kept (a bounded number per mode), best supported first, until `tryOne`
+    // accepts one: true then. None when the screen has too little detail to hold a picture.
+    // `brighter`: one pass for each grey that picture 2 may add to picture 1's, in turn. The
+    // coarse search compares the copies' greys as they are; the refinement and every check after
+    // it measure the difference in brightness themselves. A pass with a grey added keeps only the
+    // placements that the grey explains clearly better than the greys as drawn.
+    bool forEachCandidate(std::span<const int> brighter,
+                          const std::function<bool(const PairCandidate&)>& tryOne) const;
+
+  private:
+    struct Coarse;
+    std::unique_ptr<const Coarse> coarse_;  // none when the screen has too little detail
+};
 
 }  // namespace spotwise::finder

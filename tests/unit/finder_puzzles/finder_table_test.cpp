@@ -72,6 +72,8 @@ TEST_F(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {25, {}, "picture 2 drawn 0.5 % larger, read as 1.1 % larger: the right side 2 px in"},
         {27, {}, "mirrored, picture 2 drawn 0.5 % larger, read as 0.7 %: the top 2 px in"},
         {25, kTableScreen, "picture 2 drawn 0.5 % larger, read as 1.1 %: two sides 1-3 px in"},
+        {31, {}, "picture 2 brighter, a dark streaked photograph: no agreement as drawn"},
+        {1003, {}, "picture 2 brighter, a smooth pale photograph: no agreement as drawn"},
     };
     for (const ScreenCase& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);

@@ -581,8 +581,10 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
                 const std::int64_t c = cost(m, few, bound, 2);
                 if (c > bound || c == kHopeless) continue;
                 bestFew.push_back({m, c});
-                std::sort(bestFew.begin(), bestFew.end(),
-                          [](const Tried& x, const Tried& y) { return x.cost < y.cost; });
+                // Stable: of placements that cost the same, the nearer (tried first) stays
+                // first, the same with every standard library.
+                std::stable_sort(bestFew.begin(), bestFew.end(),
+                                 [](const Tried& x, const Tried& y) { return x.cost < y.cost; });
                 if (bestFew.size() > kKeep) bestFew.pop_back();
                 if (bestFew.size() == kKeep) bound = bestFew.back().cost;
             }
@@ -590,8 +592,8 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
     // picture one, a tiled backdrop a period off the other) the best is not always the picture's:
     // the runners-up that lie apart from it are kept too, for the caller to try in turn.
     for (Tried& t : bestFew) t.cost = cost(t.m, probes.size(), kHopeless, 1);
-    std::sort(bestFew.begin(), bestFew.end(),
-              [](const Tried& x, const Tried& y) { return x.cost < y.cost; });
+    std::stable_sort(bestFew.begin(), bestFew.end(),
+                     [](const Tried& x, const Tried& y) { return x.cost < y.cost; });
     std::vector<PairMapping> found;
     for (const Tried& t : bestFew) {
         if (t.cost == kHopeless) break;

@@ -21,11 +21,10 @@ constexpr int kSameBrightness[] = {0};
 constexpr int kOtherBrightness[] = {8, -8};
 
 // Whether the picture clearly ends on every side of the extent's box.
-bool endsAllRound(const finder::ScreenGrey& grey, const finder::PictureExtent& extent) {
-    const int offset = finder::brightnessOffset(grey, extent.mapping, extent.box);
-    for (int side = 0; side < 4; ++side)
-        if (!finder::endsAt(grey, extent.mapping, offset, extent.box, side)) return false;
-    return true;
+bool clearlyEnds(const finder::ScreenGrey& grey, const finder::PictureExtent& extent) {
+    return finder::endsAllRound(grey, extent.mapping,
+                                finder::brightnessOffset(grey, extent.mapping, extent.box),
+                                extent.box);
 }
 
 }  // namespace
@@ -66,7 +65,7 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
                                                              *extent, kMinWidth, kMinHeight))
                     extent = whole;
             }
-            if (!extent || (ending && !endsAllRound(grey, *extent))) {
+            if (!extent || (ending && !clearlyEnds(grey, *extent))) {
                 tried.push_back(c);
                 return false;
             }

@@ -357,8 +357,7 @@ std::optional<PictureExtent> settledOnBlocks(const ScreenGrey& screen, const Blo
     // A backdrop that matches a copy of itself (a gradient, stripes, tiles) runs on to the
     // screen's edge or into its copy; a picture ends on all four sides. Streaks running the way
     // the copies lie apart match a copy moved on too, so those ends are all that pins them down.
-    for (int side = 0; side < 4; ++side)
-        if (!endsAt(screen, fine, offset, b, side)) return std::nullopt;
+    if (!endsAllRound(screen, fine, offset, b)) return std::nullopt;
     if (contentShare(screen, fine, offset, b) < kContentShare) return std::nullopt;
     return PictureExtent{b, measureFineMapping(screen, mapping, b)};
 }

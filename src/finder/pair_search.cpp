@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "finder/plane.h"
 
@@ -190,13 +191,17 @@ std::vector<Point> distinctiveSamples(const Plane& g, const ScreenGrey& s, int f
     return some;
 }
 
+// The coarse grey with its cross envelope, made once for every pass of the search.
+struct EnvelopedGrey {
+    Plane g, lo, hi;
+    explicit EnvelopedGrey(Plane grey) : g(std::move(grey)) { crossEnvelope(g, lo, hi); }
+};
+
 class CoarseMatcher {
   public:
     // `brighter`: the grey that picture 2 is taken to add to picture 1's.
-    CoarseMatcher(const Plane& g, const std::vector<Point>& samples, int brighter)
-        : g_(g), samples_(samples), brighter_(brighter) {
-        crossEnvelope(g_, lo_, hi_);
-    }
+    CoarseMatcher(const EnvelopedGrey& grey, const std::vector<Point>& samples, int brighter)
+        : g_(grey.g), lo_(grey.lo), hi_(grey.hi), samples_(samples), brighter_(brighter) {}
 
     // The placement's agreeing samples in its best 2 x 2 cells, one by one.
     Scored score(const PairMapping& m) const {
@@ -311,10 +316,9 @@ class CoarseMatcher {
     }
 
     static int outside(int v, int lo, int hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0); }
-    const Plane& g_;
+    const Plane &g_, &lo_, &hi_;
     const std::vector<Point>& samples_;
     int brighter_;
-    Plane lo_, hi_;
 };
 
 // Keeps the best few per mode, each at least 3 coarse pixels from the others kept.
@@ -710,7 +714,7 @@ bool candidatesAt(const ScreenGrey& grey, const CoarseMatcher& matcher,
 struct PairSearch::Coarse {
     const ScreenGrey& grey;
     int factor;
-    Plane plane;
+    EnvelopedGrey plane;
     std::vector<Point> samples;
     std::int32_t minDx, minDy;
 };
@@ -724,8 +728,8 @@ PairSearch::PairSearch(BgrView screen, const ScreenGrey& grey, std::int32_t minW
     std::vector<Point> samples = distinctiveSamples(plane, grey, factor);
     if (samples.size() < 16) return;
     coarse_ = std::make_unique<const Coarse>(
-        Coarse{grey, factor, std::move(plane), std::move(samples), std::max(minWidth / factor, 2),
-               std::max(minHeight / factor, 2)});
+        Coarse{grey, factor, EnvelopedGrey(std::move(plane)), std::move(samples),
+               std::max(minWidth / factor, 2), std::max(minHeight / factor, 2)});
 }
 
 PairSearch::~PairSearch() = default;

@@ -378,6 +378,12 @@ bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox
     return lineStep(s, spanOf(box, side), edge, edge + (side < 2 ? -1 : 1) * 3) > kMaxSmoothStep;
 }
 
+bool endsAllRound(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box) {
+    for (int side = 0; side < 4; ++side)
+        if (!endsAt(s, m, offset, box, side)) return false;
+    return true;
+}
+
 // The share (in percent) of the line's points that match their counterparts.
 int matchPercent(const ScreenGrey& s, const FineMapping& m, int offset, const LineSpan& span,
                  std::int32_t at) {

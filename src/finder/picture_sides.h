@@ -23,6 +23,8 @@ std::optional<PairBox> settleSides(const ScreenGrey& s, const FineMapping& m, in
 // line 3 px beyond differs from the side's own by more than a smooth picture's step. A backdrop
 // that matches a copy of itself runs on to the screen's edge or into its copy instead.
 bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side);
+// Whether the picture clearly ends at every side of `box` (endsAt).
+bool endsAllRound(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box);
 
 // Each side of `box` that does not end where it stands (endsAt) moved outward over further
 // content lines, stepping over up to a few that are not, to where the picture does end; left

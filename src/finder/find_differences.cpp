@@ -5,6 +5,7 @@
 #include "finder/alignment.h"
 #include "finder/difference_map.h"
 #include "finder/finder.h"
+#include "finder/mirrored_pieces.h"
 #include "finder/regions.h"
 
 namespace spotwise {
@@ -22,6 +23,9 @@ constexpr std::int32_t kMinPicture = 72;
 // Differences closer than this (in screen pixels) are pieces of one object; differences 10 px
 // apart, each grown by the smoothing, stay apart.
 constexpr int kMergeGap = 6;
+// Pieces of one object drawn mirrored lie up to this far apart (in screen pixels), one either side
+// of its axis.
+constexpr int kMirroredPiecesGap = 16;
 // Pixels this close to where picture 2 ends are not compared: the edge of the resampling.
 constexpr std::int32_t kEdge = 2;
 
@@ -86,6 +90,8 @@ std::vector<FoundBox> findDifferences(BgrView picture1, BgrView picture2, bool m
     const finder::Thresholds thresholds = finder::thresholdsFor(difference, valid);
     std::vector<FoundBox> boxes =
         finder::regionsOf(difference, valid, thresholds, kMergeGap / factor);
+    boxes = finder::joinMirroredPieces(std::move(boxes), channels1, channels2, valid,
+                                       kMirroredPiecesGap / factor);
     for (FoundBox& b : boxes) {
         b.left *= factor;
         b.top *= factor;

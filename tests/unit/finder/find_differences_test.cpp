@@ -99,6 +99,49 @@ TEST(FindDifferences, FindsSmallAndSubtleChangesUnderOffsetAndMirror) {
     }
 }
 
+// An object that picture 2 shows mirrored matches its mirror image along its own axis, so its
+// difference falls apart into two pieces, 12 px apart here: still one difference. Beside it, two
+// plain changes as far apart stay two.
+TEST(FindDifferences, AnObjectDrawnMirroredIsOneDifference) {
+    struct Case {
+        const char* what;
+        bool flipX, flipY;
+    };
+    const Case cases[] = {
+        {"left to right", true, false}, {"top to bottom", false, true}, {"half round", true, true}};
+    const FoundBox object{100, 60, 48, 48};
+    const std::vector<FoundBox> plain = {{60, 170, 20, 20}, {92, 170, 20, 20}};
+    for (const Case& c : cases) {
+        Picture one = scene(320, 240);
+        // Dark on one side of the axis, light on the other, plain for 6 px either side of it.
+        const std::int32_t cx = object.left + object.width / 2, cy = object.top + object.height / 2;
+        for (std::int32_t y = object.top; y < object.top + object.height; ++y)
+            for (std::int32_t x = object.left; x < object.left + object.width; ++x) {
+                const std::int32_t t = c.flipX ? x - cx : y - cy;
+                const std::int32_t along = c.flipX ? y - object.top : x - object.left;
+                const int side = t >= 6 ? 1 : (t < -6 ? -1 : 0);
+                const double shade = 0.6 + 0.4 * std::sin(along * 0.2);
+                for (int k = 0; k < 3; ++k)
+                    one.at(x, y)[k] = static_cast<std::uint8_t>(128 + side * 90 * shade - 10 * k);
+            }
+        Picture two = one;
+        for (std::int32_t y = 0; y < object.height; ++y)
+            for (std::int32_t x = 0; x < object.width; ++x) {
+                const std::int32_t sx = c.flipX ? object.width - 1 - x : x;
+                const std::int32_t sy = c.flipY ? object.height - 1 - y : y;
+                for (int k = 0; k < 3; ++k)
+                    two.at(object.left + x, object.top + y)[k] =
+                        one.at(object.left + sx, object.top + sy)[k];
+            }
+        for (const FoundBox& b : plain) paint(two, b, 0, 90);
+        const std::vector<FoundBox> found = findDifferences(one.view(), two.view());
+        ASSERT_EQ(found.size(), 3u) << c.what;
+        EXPECT_TRUE(covers(found[0], object)) << c.what;
+        EXPECT_GE(found[0].width * found[0].height, object.width * object.height / 2) << c.what;
+        EXPECT_TRUE(covers(found[1], plain[0]) && covers(found[2], plain[1])) << c.what;
+    }
+}
+
 TEST(FindDifferences, UniformBrightnessChangeIsNoDifference) {
     const Picture one = scene(320, 240);
     Picture two = scene(320, 240);

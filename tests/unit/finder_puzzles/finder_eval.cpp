@@ -9,8 +9,8 @@
 // kept apart).
 //
 // Prints the located pairs, recall and false marks per puzzle, by kind of difference and by
-// condition of picture 2. --list prints each puzzle's misses and false marks; --save writes each
-// screen as DIR/puzzle-SEED.png.
+// condition of picture 2. --list prints each puzzle's misses and false marks (the boxes found that
+// match nothing); --save writes each screen as DIR/puzzle-SEED.png.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -128,8 +128,14 @@ void listOutcome(const char* who, const Puzzle& puzzle, const FinderOutcome& out
                     kindName(puzzle.differences[i].kind), b.left, b.top, b.width, b.height);
     }
     if (outcome.score.falseMarks > 0) {
-        std::printf("  seed %llu %s: %d false mark(s)\n",
+        std::printf("  seed %llu %s: %d false mark(s):",
                     static_cast<unsigned long long>(puzzle.seed), who, outcome.score.falseMarks);
+        for (std::size_t i = 0; i < outcome.found.size(); ++i) {
+            if (outcome.score.foundMatched[i]) continue;
+            const PuzzleRect& b = outcome.found[i];
+            std::printf(" %d,%d %dx%d", b.left, b.top, b.width, b.height);
+        }
+        std::printf("\n");
     }
 }
 

@@ -54,13 +54,14 @@ PuzzleScore scoreDifferences(const std::vector<PlantedDifference>& planted,
                      [](const Candidate& a, const Candidate& b) { return a.overlap > b.overlap; });
     PuzzleScore score;
     score.plantedFound.assign(planted.size(), false);
-    std::vector<bool> used(found.size(), false);
+    score.foundMatched.assign(found.size(), false);
     for (const Candidate& c : candidates) {
-        if (score.plantedFound[c.plantedIndex] || used[c.foundIndex]) continue;
+        if (score.plantedFound[c.plantedIndex] || score.foundMatched[c.foundIndex]) continue;
         score.plantedFound[c.plantedIndex] = true;
-        used[c.foundIndex] = true;
+        score.foundMatched[c.foundIndex] = true;
     }
-    score.falseMarks = static_cast<std::int32_t>(std::count(used.begin(), used.end(), false));
+    score.falseMarks = static_cast<std::int32_t>(
+        std::count(score.foundMatched.begin(), score.foundMatched.end(), false));
     return score;
 }
 

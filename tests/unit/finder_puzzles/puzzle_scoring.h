@@ -23,6 +23,7 @@ bool boxesMatch(PuzzleRect found, PuzzleRect planted);
 
 struct PuzzleScore {
     std::vector<bool> plantedFound;  // one per planted difference
+    std::vector<bool> foundMatched;  // one per found box; false for a false mark
     std::int32_t falseMarks = 0;
     std::int32_t found() const;
 };

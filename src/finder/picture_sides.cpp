@@ -30,6 +30,12 @@ constexpr int kClearEdge = 20;
 constexpr int kTexturedPercent = 10;
 // A difference lying along a side spoils a few lines without ending the picture.
 constexpr std::int32_t kMaxJump = 12;
+// A side moves out over a smooth part of the picture with no texture at all (a clear sky) only
+// when that part is at least this deep and this share of its lines match their counterparts:
+// a frame or a drawn backdrop beside the picture that matches its copy's is a few lines deep, or
+// is mostly lines that do not match (squares out of phase).
+constexpr std::int32_t kSmoothReach = 3 * kMaxJump;
+constexpr int kSmoothPercent = 90;
 
 // Whether the point's grey, with the brightness offset, is near its counterpart's, read between
 // pixels where the mapping falls (bilinear): a range around the counterpart would let any line
@@ -449,7 +455,7 @@ PairBox extendToEnds(const ScreenGrey& s, const FineMapping& m, int offset, Pair
             }
             return lines[static_cast<std::size_t>(k - 1)];
         };
-        std::int32_t misses = 0, textured = 0;
+        std::int32_t misses = 0, textured = 0, content = 0;
         for (std::int32_t k = 1; k <= most; ++k) {
             PairBox next = box;
             sideOf(next, side) += outward * k;
@@ -461,6 +467,7 @@ PairBox extendToEnds(const ScreenGrey& s, const FineMapping& m, int offset, Pair
                 continue;
             }
             misses = 0;
+            ++content;
             if (here == Line::textured) ++textured;
             // Where it ends, as endsAt has it: the lines 2 and 3 beyond are not content (nor on
             // the screen clear of the copy) and the screen steps there.
@@ -473,9 +480,11 @@ PairBox extendToEnds(const ScreenGrey& s, const FineMapping& m, int offset, Pair
                 continue;
             // A few lines out is a frame, or a drawn backdrop that matches its copy's beside the
             // side found (squares of a checkerboard in phase): those carry no photograph's
-            // texture. A picture's own smooth part has some, and ends on a clear edge further
-            // out.
-            if (k > kMaxJump && textured * 100 >= k * kTexturedPercent &&
+            // texture. A picture's own smooth part has some, or is deep and matches throughout
+            // (a sky), and ends on a clear edge further out.
+            if (k > kMaxJump &&
+                (textured * 100 >= k * kTexturedPercent ||
+                 (k > kSmoothReach && content * 100 >= k * kSmoothPercent)) &&
                 lineStep(s, span, at, beyond) >= kClearEdge)
                 sideOf(box, side) = at;
             break;

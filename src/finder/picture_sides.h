@@ -29,7 +29,9 @@ bool endsAllRound(const ScreenGrey& s, const FineMapping& m, int offset, const P
 // Each side of `box` that does not end where it stands (endsAt) moved outward over further
 // content lines, stepping over up to a few that are not, to where the picture does end; left
 // where it stands when it reaches no such place. A smooth picture's side stops inside it where a
-// line steps too far from the one inside it (the edge of a blurred petal, a streak).
+// line steps too far from the one inside it (the edge of a blurred petal, a streak). Beyond a
+// dozen lines, the lines moved over must carry some texture, or be a deep part that matches
+// throughout (a sky): a frame or a backdrop matching its copy's is neither.
 PairBox extendToEnds(const ScreenGrey& s, const FineMapping& m, int offset, PairBox box);
 
 // Each side of `box` moved in to a clear edge on the screen a few lines inside, when a line

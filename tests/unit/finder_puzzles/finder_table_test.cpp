@@ -74,6 +74,8 @@ TEST_F(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {25, kTableScreen, "picture 2 drawn 0.5 % larger, read as 1.1 %: two sides 1-3 px in"},
         {31, {}, "picture 2 brighter, a dark streaked photograph: no agreement as drawn"},
         {1003, {}, "picture 2 brighter, a smooth pale photograph: no agreement as drawn"},
+        {117, {}, "the left side stopped 115 px in, beside a sky that carries no texture"},
+        {119, {}, "mirrored: the top and left sides stopped inside, short of a smooth part's edge"},
     };
     for (const ScreenCase& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);
@@ -106,6 +108,10 @@ TEST_F(FinderTableTest, FindsTheDifferencesOfGivenPairsOnceMissed) {
          {},
          "the alignment fitted on the blocks, a third of a percent larger, matched the pictures "
          "worse than the drawn boxes"},
+        {6,
+         {},
+         "a patch flipped on a streaked photograph: two pieces, one either side of its axis"},
+        {1025, {}, "a patch turned half round: two pieces side by side"},
     };
     for (const ScreenCase& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);

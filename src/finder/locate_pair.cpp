@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "finder/finder.h"
 #include "finder/pair_extent.h"
@@ -25,6 +26,12 @@ bool clearlyEnds(const finder::ScreenGrey& grey, const finder::PictureExtent& ex
     return finder::endsAllRound(grey, extent.mapping,
                                 finder::brightnessOffset(grey, extent.mapping, extent.box),
                                 extent.box);
+}
+
+bool sidesMatch(const finder::ScreenGrey& grey, const finder::PictureExtent& extent) {
+    return finder::sidesMatch(grey, extent.mapping,
+                              finder::brightnessOffset(grey, extent.mapping, extent.box),
+                              extent.box);
 }
 
 }  // namespace
@@ -54,10 +61,15 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
     // otherwise pass on shapes before the pair's own turn.
     finder::BlockSums sums(grey);
     const finder::PairSearch placements(screen, grey, kMinWidth, kMinHeight);
-    // `ending`: a pair is taken only where the picture clearly ends on all four sides.
-    auto search = [&](std::span<const int> brighter, bool ending) {
+    // One pass over the placements that `pass` gives. `later`: a pass after the first, on a
+    // screen where nothing was found before: its pictures are smooth or streaked, a band of one
+    // can match its copy's on its own, and so a pair is taken only where the picture clearly ends
+    // on all four sides; on larger shapes a side is first moved out over lines that match,
+    // whatever their texture, to a clear edge.
+    using Pass = std::function<bool(const std::function<bool(const finder::PairCandidate&)>&)>;
+    auto search = [&](const Pass& pass, bool later) {
         std::vector<finder::PairCandidate> tried;
-        placements.forEachCandidate(brighter, [&](const finder::PairCandidate& c) {
+        pass([&](const finder::PairCandidate& c) {
             auto extent =
                 finder::pictureExtent(grey, repeats, c.mapping, c.seeds, kMinWidth, kMinHeight);
             if (extent) {
@@ -65,7 +77,7 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
                                                              *extent, kMinWidth, kMinHeight))
                     extent = whole;
             }
-            if (!extent || (ending && !clearlyEnds(grey, *extent))) {
+            if (!extent || (later && !(clearlyEnds(grey, *extent) && sidesMatch(grey, *extent)))) {
                 tried.push_back(c);
                 return false;
             }
@@ -75,18 +87,29 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
         if (found) return;
         for (const finder::PairCandidate& c : tried) {
             const auto extent = finder::pictureExtentOnBlocks(grey, sums, c.mapping, c.seeds,
-                                                              kMinWidth, kMinHeight);
-            if (extent) {
+                                                              kMinWidth, kMinHeight, later);
+            if (extent && (!later || sidesMatch(grey, *extent))) {
                 pairOf(*extent);
                 return;
             }
         }
     };
-    search(kSameBrightness, false);
+    auto withBrightness = [&](std::span<const int> brighter) {
+        return [&placements, brighter](const auto& tryOne) {
+            return placements.forEachCandidate(brighter, tryOne);
+        };
+    };
+    search(withBrightness(kSameBrightness), false);
+    // A photograph blurred along its rows or columns, whose points mostly repeat along the
+    // streaks. This pass comes first of the two later ones: a streaked picture it places is then
+    // spared the other (on the generated puzzles, either order places the same pairs).
+    if (!found)
+        search([&placements](
+                   const auto& tryOne) { return placements.forEachCandidateAcrossStreaks(tryOne); },
+               true);
     // A picture 2 drawn a little brighter or darker over smooth areas, where the search, comparing
-    // the copies' greys as they are, finds no agreement. Such a picture is smooth or streaked,
-    // and a band of it can match its copy's on its own: the whole picture is asked for.
-    if (!found) search(kOtherBrightness, true);
+    // the copies' greys as they are, finds no agreement.
+    if (!found) search(withBrightness(kOtherBrightness), true);
     return found;
 }
 

@@ -98,4 +98,71 @@ PixelShift bestShiftNearby(const ScreenGrey& s, const FineMapping& m, int offset
     return best;
 }
 
+namespace {
+
+// A shift along the streaks is taken when it lines the ends up this many times (in halves)
+// better than the placement as it is.
+constexpr std::int64_t kClearlyBetterHalves = 3;
+// Lines summed into a profile, at most: evenly spread over the area.
+constexpr std::int32_t kProfileLines = 48;
+
+// Per column `lo`..`hi` (`alongRows`; else per row), the steps from it to the next one, summed
+// over at most kProfileLines of the lines `from`..`to` of the other way.
+std::vector<std::int64_t> stepProfile(const ScreenGrey& s, bool alongRows, std::int32_t lo,
+                                      std::int32_t hi, std::int32_t from, std::int32_t to) {
+    std::vector<std::int64_t> profile(static_cast<std::size_t>(std::max(hi - lo + 1, 0)), 0);
+    const std::int32_t across = alongRows ? s.width() : s.height();
+    const std::int32_t along = alongRows ? s.height() : s.width();
+    const std::int32_t first = std::max(lo, 0), last = std::min(hi, across - 2);
+    const std::int32_t step = std::max((to - from) / kProfileLines, 1);
+    for (std::int32_t j = std::max(from, 0); j <= std::min(to, along - 1); j += step)
+        for (std::int32_t i = first; i <= last; ++i) {
+            const int here = alongRows ? s.at(i, j) : s.at(j, i);
+            const int next = alongRows ? s.at(i + 1, j) : s.at(j, i + 1);
+            profile[static_cast<std::size_t>(i - lo)] += std::abs(here - next);
+        }
+    return profile;
+}
+
+}  // namespace
+
+PairMapping alignedAtEnds(const ScreenGrey& s, const PairMapping& m,
+                          const std::vector<ScreenPoint>& seeds) {
+    if (seeds.empty() || m.flips()) return m;
+    constexpr std::int32_t kMost = 8;
+    std::int32_t left = s.width(), top = s.height(), right = -1, bottom = -1;
+    for (const ScreenPoint& p : seeds) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    // Copies stacked were placed across streaks along the rows, copies side by side across
+    // streaks down the columns. The streaks hardly step along themselves; the picture's ends and
+    // its frame step sharply. The profile runs over the seeds' area and a quarter as far again
+    // either side, to take the ends in.
+    const bool alongRows = m.mode == PairMode::stacked;
+    const std::int32_t from = alongRows ? top : left, to = alongRows ? bottom : right;
+    const std::int32_t span = alongRows ? right - left : bottom - top;
+    const std::int32_t lo = (alongRows ? left : top) - span / 4 - kMost;
+    const std::int32_t hi = (alongRows ? right : bottom) + span / 4 + kMost;
+    const std::int32_t shiftAlong = alongRows ? m.a : m.b, shiftAcross = alongRows ? m.b : m.a;
+    const std::vector<std::int64_t> one = stepProfile(s, alongRows, lo, hi, from, to);
+    const std::vector<std::int64_t> two =
+        stepProfile(s, alongRows, lo + shiftAlong - kMost, hi + shiftAlong + kMost,
+                    from + shiftAcross, to + shiftAcross);
+    // How much of picture 1's steps picture 2's, moved on by d, has too.
+    std::int64_t shared[2 * kMost + 1] = {};
+    for (std::int32_t d = -kMost; d <= kMost; ++d)
+        for (std::size_t i = 0; i < one.size(); ++i)
+            shared[d + kMost] += std::min(one[i], two[i + static_cast<std::size_t>(kMost + d)]);
+    std::int32_t best = 0;
+    for (std::int32_t d = -kMost; d <= kMost; ++d)
+        if (shared[d + kMost] > shared[best + kMost]) best = d;
+    if (best == 0 || 2 * shared[best + kMost] < kClearlyBetterHalves * shared[kMost]) return m;
+    PairMapping moved = m;
+    (alongRows ? moved.a : moved.b) += best;
+    return moved;
+}
+
 }  // namespace spotwise::finder

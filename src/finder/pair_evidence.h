@@ -3,6 +3,8 @@
 // further that way just as well; a picture matches only at one place.
 #pragma once
 
+#include <vector>
+
 #include "finder/fine_mapping.h"
 
 namespace spotwise::finder {
@@ -21,5 +23,14 @@ struct PixelShift {
 };
 PixelShift bestShiftNearby(const ScreenGrey& s, const FineMapping& m, int offset,
                            const PairBox& box);
+
+// The placement `m`, of copies placed across streaks (stacked: along the rows; side by side:
+// down the columns), moved along the streaks by up to 8 pixels where picture 2's ends (and its
+// frame's) line up with picture 1's clearly better: compared are the profiles of the steps along
+// the streaks over the seeds' area and a little beyond. A streaked picture matches its copy moved
+// along the streaks just as well; only its ends tell where it lies. Mirrored placements as they
+// are.
+PairMapping alignedAtEnds(const ScreenGrey& s, const PairMapping& m,
+                          const std::vector<ScreenPoint>& seeds);
 
 }  // namespace spotwise::finder

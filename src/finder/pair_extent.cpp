@@ -345,12 +345,13 @@ int seedsOffset(const ScreenGrey& screen, const PairMapping& mapping,
 // points with detail are too few or too alike for the checks on single points.
 std::optional<PictureExtent> settledOnBlocks(const ScreenGrey& screen, const BlockSums& sums,
                                              const PairMapping& mapping, const PairBox& rough,
-                                             std::int32_t minWidth, std::int32_t minHeight) {
+                                             std::int32_t minWidth, std::int32_t minHeight,
+                                             bool reachEdges) {
     const std::optional<SettledSides> sides = sidesFrom(screen, mapping, rough);
     if (!sides) return std::nullopt;
     const FineMapping& fine = sides->fine;
     const int offset = sides->offset;
-    const PairBox& b = sides->box;
+    const PairBox b = reachEdges ? reachClearEdges(screen, fine, offset, sides->box) : sides->box;
     if (b.width() < minWidth || b.height() < minHeight || !apart(fine, b)) return std::nullopt;
     const BlockTally t = tallyWindows(sums, fine, offset, b);
     if (!windowsMatch(t)) return std::nullopt;
@@ -402,7 +403,8 @@ std::optional<PictureExtent> pictureExtent(const ScreenGrey& screen, RepeatGrid&
 std::optional<PictureExtent> pictureExtentOnBlocks(const ScreenGrey& screen, BlockSums& sums,
                                                    const PairMapping& mapping,
                                                    const std::vector<ScreenPoint>& seeds,
-                                                   std::int32_t minWidth, std::int32_t minHeight) {
+                                                   std::int32_t minWidth, std::int32_t minHeight,
+                                                   bool reachEdges) {
     if (!sums.available()) return std::nullopt;
     const int offset = seedsOffset(screen, mapping, seeds);
     WindowGrid grid(sums, mapping, offset);
@@ -419,7 +421,7 @@ std::optional<PictureExtent> pictureExtentOnBlocks(const ScreenGrey& screen, Blo
     // mostly fails already.
     if (contentShare(screen, FineMapping::of(mapping), offset, b) < kRoughContentShare)
         return std::nullopt;
-    return settledOnBlocks(screen, sums, mapping, b, minWidth, minHeight);
+    return settledOnBlocks(screen, sums, mapping, b, minWidth, minHeight, reachEdges);
 }
 
 std::optional<PictureExtent> wholeOnBlocks(const ScreenGrey& screen, BlockSums& sums,
@@ -435,7 +437,8 @@ std::optional<PictureExtent> wholeOnBlocks(const ScreenGrey& screen, BlockSums& 
         stoppedInside =
             !endsAt(screen, fine, offset, f, side) && goesOn(screen, fine, offset, f, side);
     if (!stoppedInside) return std::nullopt;
-    const auto whole = pictureExtentOnBlocks(screen, sums, mapping, seeds, minWidth, minHeight);
+    const auto whole =
+        pictureExtentOnBlocks(screen, sums, mapping, seeds, minWidth, minHeight, false);
     if (!whole || whole->box.left > f.left || whole->box.top > f.top ||
         whole->box.right < f.right || whole->box.bottom < f.bottom)
         return std::nullopt;

@@ -40,10 +40,13 @@ std::optional<PictureExtent> pictureExtent(const ScreenGrey& screen, RepeatGrid&
 // alike along streaks for the area above: a flood over 16 x 16 windows whose block means match
 // their counterparts', its sides settled as above, judged on the windows and on where the
 // picture ends. Nothing where the screen's grey is not kept whole (no block sums).
+// `reachEdges`: a side that does not end is first moved out to a clear edge over lines that
+// match, whatever their texture (reachClearEdges).
 std::optional<PictureExtent> pictureExtentOnBlocks(const ScreenGrey& screen, BlockSums& sums,
                                                    const PairMapping& mapping,
                                                    const std::vector<ScreenPoint>& seeds,
-                                                   std::int32_t minWidth, std::int32_t minHeight);
+                                                   std::int32_t minWidth, std::int32_t minHeight,
+                                                   bool reachEdges);
 
 // The whole picture from the round on larger shapes, where a side of `found` stopped inside it
 // (the picture plainly goes on beyond that side, and does not end there): a smooth part of a

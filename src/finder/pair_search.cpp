@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "finder/pair_evidence.h"
 #include "finder/plane.h"
 
 namespace spotwise::finder {
@@ -18,6 +19,9 @@ constexpr std::int32_t kCoarseWidth = 240, kCoarseHeight = 135;
 constexpr std::size_t kMaxSamples = 700;
 // Measured: the real placement is among the best 8 of its mode far more often than the best 3.
 constexpr std::size_t kPerMode = 16;
+// The search across streaks keeps fewer: its samples agree along the streaks under many nearby
+// placements, and each one kept costs a round on larger shapes.
+constexpr std::size_t kPerModeAcrossStreaks = 4;
 constexpr std::size_t kRefinePoints = 64;
 // A probe's cost is capped: where the copies differ (a difference, grain drawn into each copy on
 // its own, a point off the picture) it counts as a miss, not as many.
@@ -118,9 +122,14 @@ void crossEnvelope(const Plane& g, Plane& lo, Plane& hi) {
         }
 }
 
+// The ways a neighbourhood repeats a short way off: along its row, down its column, slanted.
+constexpr unsigned kAlongRow = 1, kDownColumn = 2, kSlanted = 4;
+constexpr unsigned kAnyWay = kAlongRow | kDownColumn | kSlanted;
+
 // A sample whose neighbourhood repeats a short way off (a tiled background, a row of the same
-// icon, stripes) matches under many placements and so tells nothing about the pair.
-bool repeatsNearby(const Plane& g, Point p) {
+// icon, stripes) matches under many placements and so tells nothing about the pair. The ways of
+// `ways` it repeats; when asked for any way, the first found.
+unsigned repeatsNearby(const Plane& g, Point p, unsigned ways) {
     auto patchSad = [&](std::int32_t dx, std::int32_t dy) {
         int sum = 0;
         for (std::int32_t y = -1; y <= 1; ++y)
@@ -129,48 +138,70 @@ bool repeatsNearby(const Plane& g, Point p) {
         return sum;
     };
     constexpr std::int32_t kFar = 8;
+    unsigned found = 0;
     for (std::int32_t k = 2; k <= kFar; ++k) {
         const std::int32_t shifts[4][2] = {{k, 0}, {0, k}, {k, k}, {k, -k}};
-        for (const auto& s : shifts) {
-            const std::int32_t x = p.x + s[0], y = p.y + s[1];
+        constexpr unsigned way[4] = {kAlongRow, kDownColumn, kSlanted, kSlanted};
+        for (std::size_t i = 0; i < 4; ++i) {
+            if ((ways & ~found & way[i]) == 0) continue;
+            const std::int32_t x = p.x + shifts[i][0], y = p.y + shifts[i][1];
             if (x < 1 || y < 1 || x + 1 >= g.width || y + 1 >= g.height) continue;
-            if (patchSad(s[0], s[1]) <= 3 * 9) return true;
+            if (patchSad(shifts[i][0], shifts[i][1]) <= 3 * 9) {
+                if (ways == kAnyWay) return way[i];
+                found |= way[i];
+            }
         }
     }
-    return false;
+    return found;
 }
 
-// Textured coarse pixels on a grid that do not repeat nearby, at most kMaxSamples: flat areas
-// match anything.
 // The same test on the screen itself around the sample's middle, for periods the coarse grid
 // blurs: a 7 x 7 patch (every other pixel) against the patch 8 to 64 pixels to the side or below.
-bool tiledAround(const ScreenGrey& s, std::int32_t cx, std::int32_t cy) {
+// The first of `ways` (along the row, down the column) found, or none.
+unsigned tiledAround(const ScreenGrey& s, std::int32_t cx, std::int32_t cy, unsigned ways) {
     int lo = 255, hi = 0;
     for (std::int32_t dy = -3; dy <= 3; dy += 2)
         for (std::int32_t dx = -3; dx <= 3; dx += 2) {
-            if (!s.inside(cx + dx, cy + dy)) return false;
+            if (!s.inside(cx + dx, cy + dy)) return 0;
             const int v = s.at(cx + dx, cy + dy);
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
     // A plain patch says nothing either way.
-    if (hi - lo < 12) return false;
+    if (hi - lo < 12) return 0;
     for (std::int32_t k = 8; k <= 64; ++k) {
         const std::int32_t shifts[2][2] = {{k, 0}, {0, k}};
-        for (const auto& sh : shifts) {
+        constexpr unsigned way[2] = {kAlongRow, kDownColumn};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const std::int32_t* sh = shifts[i];
+            if ((ways & way[i]) == 0) continue;
             if (!s.inside(cx + sh[0] + 3, cy + sh[1] + 3)) continue;
             int sum = 0;
             for (std::int32_t dy = -3; dy <= 3 && sum <= 32; dy += 2)
                 for (std::int32_t dx = -3; dx <= 3; dx += 2)
                     sum +=
                         std::abs(s.at(cx + dx, cy + dy) - s.at(cx + sh[0] + dx, cy + sh[1] + dy));
-            if (sum <= 32) return true;
+            if (sum <= 32) return way[i];
         }
     }
-    return false;
+    return 0;
 }
 
-std::vector<Point> distinctiveSamples(const Plane& g, const ScreenGrey& s, int factor) {
+// Textured coarse pixels on a grid, at most kMaxSamples that do not repeat nearby (flat areas
+// match anything); and, apart, those that do repeat, for a search across streaks.
+struct Samples {
+    std::vector<Point> plain, repeating;
+};
+
+std::vector<Point> evenlyAtMost(std::vector<Point> points, std::size_t most) {
+    if (points.size() <= most) return points;
+    std::vector<Point> some;
+    const std::size_t every = (points.size() + most - 1) / most;
+    for (std::size_t i = 0; i < points.size(); i += every) some.push_back(points[i]);
+    return some;
+}
+
+Samples distinctiveSamples(const Plane& g, const ScreenGrey& s, int factor) {
     std::vector<Point> all;
     for (std::int32_t y = 2; y + 2 < g.height; y += 2)
         for (std::int32_t x = 2; x + 2 < g.width; x += 2) {
@@ -179,16 +210,41 @@ std::vector<Point> distinctiveSamples(const Plane& g, const ScreenGrey& s, int f
             if (t >= 6) all.push_back({x, y});
         }
     const std::size_t step = std::max<std::size_t>(1, all.size() / (3 * kMaxSamples));
-    std::vector<Point> kept;
+    Samples kept;
     for (std::size_t i = 0; i < all.size(); i += step)
-        if (!repeatsNearby(g, all[i]) &&
-            !tiledAround(s, all[i].x * factor + factor / 2, all[i].y * factor + factor / 2))
-            kept.push_back(all[i]);
-    if (kept.size() <= kMaxSamples) return kept;
-    std::vector<Point> some;
-    const std::size_t every = (kept.size() + kMaxSamples - 1) / kMaxSamples;
-    for (std::size_t i = 0; i < kept.size(); i += every) some.push_back(kept[i]);
-    return some;
+        if (repeatsNearby(g, all[i], kAnyWay) == 0 &&
+            tiledAround(s, all[i].x * factor + factor / 2, all[i].y * factor + factor / 2,
+                        kAlongRow | kDownColumn) == 0)
+            kept.plain.push_back(all[i]);
+        else
+            kept.repeating.push_back(all[i]);
+    kept.plain = evenlyAtMost(std::move(kept.plain), kMaxSamples);
+    return kept;
+}
+
+// Of the samples that repeat, those that repeat one way only (along their rows, or down their
+// columns), at most half kMaxSamples each. A streak repeats along itself and still pins a
+// placement across it: a photograph blurred along its rows places a copy stacked below it.
+struct OneWay {
+    std::vector<Point> alongRows, downColumns;
+};
+
+OneWay oneWaySamples(const Plane& g, const ScreenGrey& s, int factor,
+                     const std::vector<Point>& repeating) {
+    OneWay kept;
+    for (const Point& p : repeating) {
+        const std::int32_t cx = p.x * factor + factor / 2, cy = p.y * factor + factor / 2;
+        const unsigned coarse = repeatsNearby(g, p, kAnyWay);
+        if (coarse == kSlanted) continue;
+        const unsigned way = coarse != 0 ? coarse : tiledAround(s, cx, cy, kAlongRow | kDownColumn);
+        const unsigned other = way == kAlongRow ? kDownColumn : kAlongRow;
+        if (repeatsNearby(g, p, other | kSlanted) != 0 || tiledAround(s, cx, cy, other) != 0)
+            continue;
+        (way == kAlongRow ? kept.alongRows : kept.downColumns).push_back(p);
+    }
+    kept.alongRows = evenlyAtMost(std::move(kept.alongRows), kMaxSamples / 2);
+    kept.downColumns = evenlyAtMost(std::move(kept.downColumns), kMaxSamples / 2);
+    return kept;
 }
 
 // The coarse grey with its cross envelope, made once for every pass of the search.
@@ -200,13 +256,22 @@ struct EnvelopedGrey {
 class CoarseMatcher {
   public:
     // `brighter`: the grey that picture 2 is taken to add to picture 1's.
-    CoarseMatcher(const EnvelopedGrey& grey, const std::vector<Point>& samples, int brighter)
-        : g_(grey.g), lo_(grey.lo), hi_(grey.hi), samples_(samples), brighter_(brighter) {}
+    // `oneWay`: samples that repeat one way only, added for the placements across that way
+    // (stacked, and side by side).
+    CoarseMatcher(const EnvelopedGrey& grey, const std::vector<Point>& samples, int brighter,
+                  const OneWay& oneWay = {})
+        : g_(grey.g),
+          lo_(grey.lo),
+          hi_(grey.hi),
+          plain_(samples),
+          beside_(joined(samples, oneWay.downColumns)),
+          below_(joined(samples, oneWay.alongRows)),
+          brighter_(brighter) {}
 
     // The placement's agreeing samples in its best 2 x 2 cells, one by one.
     Scored score(const PairMapping& m) const {
         CellCounts cells(g_.width, g_.height, 1);
-        for (const Point& p : samples_)
+        for (const Point& p : samples(m.mode))
             if (agrees(p, m)) ++cells.counts[cells.cellOf(p.x, p.y)];
         std::vector<std::uint16_t> best;
         std::vector<Window> where;
@@ -225,7 +290,19 @@ class CoarseMatcher {
                outside(b, lo_.at(p.x, p.y) + brighter_, hi_.at(p.x, p.y) + brighter_) <= kTolerance;
     }
 
-    const std::vector<Point>& samples() const { return samples_; }
+    // The samples that tell placements of `mode`.
+    const std::vector<Point>& samples(PairMode mode) const {
+        switch (mode) {
+            case PairMode::sideBySide:
+            case PairMode::mirrored:
+                return beside_;
+            case PairMode::stacked:
+                return below_;
+            case PairMode::mirroredStacked:
+                break;
+        }
+        return plain_;
+    }
     const Plane& grey() const { return g_; }
     int brighter() const { return brighter_; }
 
@@ -245,7 +322,7 @@ class CoarseMatcher {
     CellCounts mirroredScores(std::int32_t minDx, std::int32_t slack) const {
         const std::int32_t w = g_.width, h = g_.height, span = 2 * w;
         CellCounts counts(w, h, static_cast<std::size_t>((2 * slack + 1) * span));
-        for (const Point& p : samples_) {
+        for (const Point& p : beside_) {
             const auto cell = static_cast<std::ptrdiff_t>(counts.cellOf(p.x, p.y) * counts.perCell);
             const Range r = rangeAt(p);
             // Picture 1's side only: the counterpart lies to the right (see agrees()).
@@ -299,7 +376,7 @@ class CoarseMatcher {
                                  std::int32_t minD, std::int32_t slack, bool swap) const {
         const std::int32_t w = g.width, h = g.height;
         CellCounts counts(g_.width, g_.height, static_cast<std::size_t>((2 * slack + 1) * w));
-        for (const Point& original : samples_) {
+        for (const Point& original : swap ? below_ : beside_) {
             const Range r = rangeAt(original);
             const auto cell =
                 static_cast<std::ptrdiff_t>(counts.cellOf(original.x, original.y) * counts.perCell);
@@ -317,7 +394,13 @@ class CoarseMatcher {
 
     static int outside(int v, int lo, int hi) { return v < lo ? lo - v : (v > hi ? v - hi : 0); }
     const Plane &g_, &lo_, &hi_;
-    const std::vector<Point>& samples_;
+    static std::vector<Point> joined(const std::vector<Point>& a, const std::vector<Point>& b) {
+        std::vector<Point> both = a;
+        both.insert(both.end(), b.begin(), b.end());
+        return both;
+    }
+    const std::vector<Point>& plain_;
+    std::vector<Point> beside_, below_;
     int brighter_;
 };
 
@@ -355,8 +438,9 @@ class BestPerMode {
     std::vector<Scored> lists_[4];
 };
 
+// `mirroredStacked`: whether that mode is searched too.
 std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx, std::int32_t minDy,
-                                     std::size_t perMode) {
+                                     std::size_t perMode, bool mirroredStacked) {
     const std::int32_t w = m.grey().width, h = m.grey().height;
     BestPerMode best(perMode);
     std::vector<std::uint16_t> score;
@@ -381,10 +465,7 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
     for (std::int32_t a = 2 * minDx; a < 2 * w; ++a)
         for (std::int32_t dy = -kSlack; dy <= kSlack; ++dy)
             consider(PairMode::mirrored, a, dy, dy, 2 * w, a);
-    // A pass with a grey added leaves mirrored stacked placements out: their votes are the
-    // largest cost of the search (on a screen of noise or icons, about as much as the other three
-    // modes together), and that pass runs only on screens where nothing was found as drawn.
-    if (m.brighter() != 0) return best.all();
+    if (!mirroredStacked) return best.all();
     // Mirrored stacked: picture 1's point (x, y) meets picture 2's (a - x, y + b), two free
     // parameters, too many placements to score one by one. Each sample votes instead for every
     // placement that takes it to a coarse pixel of nearly its grey further down; the real
@@ -398,7 +479,7 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
         for (std::int32_t x = 1; x + 1 < w; ++x) byGrey[m.grey().at(x, y)].push_back({x, y});
     // Each grey's pixels lie in row order: a sample's votes start at the first row far enough
     // below it.
-    for (const Point& p : m.samples()) {
+    for (const Point& p : m.samples(PairMode::mirroredStacked)) {
         const int v = m.grey().at(p.x, p.y) + m.brighter();
         for (int g = std::max(v - kVoteTolerance, 0); g <= std::min(v + kVoteTolerance, 255); ++g) {
             const std::vector<Point>& same = byGrey[static_cast<std::size_t>(g)];
@@ -644,7 +725,8 @@ Plane coarseGrey(BgrView screen, const ScreenGrey& grey, int factor) {
 // tiles and noise the grey added explains nothing more).
 bool candidatesAt(const ScreenGrey& grey, const CoarseMatcher& matcher,
                   const CoarseMatcher* asDrawn, int factor, std::int32_t minDx, std::int32_t minDy,
-                  const std::function<bool(const PairCandidate&)>& tryOne) {
+                  const std::function<bool(const PairCandidate&)>& tryOne,
+                  std::size_t perMode = kPerMode, bool alignEnds = false) {
     const Plane& coarse = matcher.grey();
     // Ranked by the samples that agree closely on the coarse grey; each is refined on the screen
     // only when its turn comes, as most screens hold their pair among the first few.
@@ -655,11 +737,14 @@ bool candidatesAt(const ScreenGrey& grey, const CoarseMatcher& matcher,
         std::int32_t score;
     };
     std::vector<Ranked> ranked;
-    for (const Scored& c : coarseCandidates(matcher, minDx, minDy, kPerMode)) {
+    // A later pass leaves mirrored stacked placements out: their votes are the largest cost of
+    // the search (on a screen of noise or icons, about as much as the other three modes
+    // together), and a later pass runs only on screens where nothing was found before.
+    for (const Scored& c : coarseCandidates(matcher, minDx, minDy, perMode, asDrawn == nullptr)) {
         if (c.score < kLeastInCells) continue;
         if (asDrawn != nullptr && 2 * c.score < 3 * asDrawn->score(c.mapping).score) continue;
         Ranked r{c.mapping, {}, {}, c.score};
-        for (const Point& p : matcher.samples()) {
+        for (const Point& p : matcher.samples(c.mapping.mode)) {
             const std::int32_t qx = c.mapping.mapX(p.x), qy = c.mapping.mapY(p.y);
             if (qx < 0 || qy < 0 || qx >= coarse.width || qy >= coarse.height) continue;
             if (c.mapping.mode == PairMode::mirrored && qx <= p.x) continue;
@@ -704,6 +789,7 @@ bool candidatesAt(const ScreenGrey& grey, const CoarseMatcher& matcher,
                 candidate.seeds.push_back({p.x, p.y});
             }
             if (candidate.seeds.size() < 8) continue;
+            if (alignEnds) candidate.mapping = alignedAtEnds(grey, m, candidate.seeds);
             if (tryOne(candidate)) return true;
         }
     return false;
@@ -715,7 +801,7 @@ struct PairSearch::Coarse {
     const ScreenGrey& grey;
     int factor;
     EnvelopedGrey plane;
-    std::vector<Point> samples;
+    Samples samples;
     std::int32_t minDx, minDy;
 };
 
@@ -725,8 +811,8 @@ PairSearch::PairSearch(BgrView screen, const ScreenGrey& grey, std::int32_t minW
                                  (screen.height + kCoarseHeight - 1) / kCoarseHeight});
     Plane plane = coarseGrey(screen, grey, factor);
     if (plane.width < 8 || plane.height < 8) return;
-    std::vector<Point> samples = distinctiveSamples(plane, grey, factor);
-    if (samples.size() < 16) return;
+    Samples samples = distinctiveSamples(plane, grey, factor);
+    if (samples.plain.size() + samples.repeating.size() < 16) return;
     coarse_ = std::make_unique<const Coarse>(
         Coarse{grey, factor, EnvelopedGrey(std::move(plane)), std::move(samples),
                std::max(minWidth / factor, 2), std::max(minHeight / factor, 2)});
@@ -736,17 +822,28 @@ PairSearch::~PairSearch() = default;
 
 bool PairSearch::forEachCandidate(std::span<const int> brighter,
                                   const std::function<bool(const PairCandidate&)>& tryOne) const {
-    if (!coarse_) return false;
+    if (!coarse_ || coarse_->samples.plain.size() < 16) return false;
     const Coarse& c = *coarse_;
-    const CoarseMatcher asDrawn(c.plane, c.samples, 0);
+    const CoarseMatcher asDrawn(c.plane, c.samples.plain, 0);
     for (const int added : brighter) {
         const bool accepted =
             added == 0 ? candidatesAt(c.grey, asDrawn, nullptr, c.factor, c.minDx, c.minDy, tryOne)
-                       : candidatesAt(c.grey, CoarseMatcher(c.plane, c.samples, added), &asDrawn,
-                                      c.factor, c.minDx, c.minDy, tryOne);
+                       : candidatesAt(c.grey, CoarseMatcher(c.plane, c.samples.plain, added),
+                                      &asDrawn, c.factor, c.minDx, c.minDy, tryOne);
         if (accepted) return true;
     }
     return false;
+}
+
+bool PairSearch::forEachCandidateAcrossStreaks(
+    const std::function<bool(const PairCandidate&)>& tryOne) const {
+    if (!coarse_) return false;
+    const Coarse& c = *coarse_;
+    const OneWay oneWay = oneWaySamples(c.plane.g, c.grey, c.factor, c.samples.repeating);
+    if (oneWay.alongRows.empty() && oneWay.downColumns.empty()) return false;
+    const CoarseMatcher asDrawn(c.plane, c.samples.plain, 0);
+    return candidatesAt(c.grey, CoarseMatcher(c.plane, c.samples.plain, 0, oneWay), &asDrawn,
+                        c.factor, c.minDx, c.minDy, tryOne, kPerModeAcrossStreaks, true);
 }
 
 }  // namespace spotwise::finder

@@ -35,6 +35,13 @@ class PairSearch {
     // placements that the grey explains clearly better than the greys as drawn.
     bool forEachCandidate(std::span<const int> brighter,
                           const std::function<bool(const PairCandidate&)>& tryOne) const;
+    // The same in one pass with picture 2 as drawn, where the samples that repeat one way only
+    // also count, for the placements across that way: a photograph blurred along its rows still
+    // places a copy stacked below it, though not one beside it. Only placements that those
+    // samples explain clearly better are kept, each moved along the streaks to where the
+    // picture's ends line up (alignedAtEnds).
+    bool forEachCandidateAcrossStreaks(
+        const std::function<bool(const PairCandidate&)>& tryOne) const;
 
   private:
     struct Coarse;

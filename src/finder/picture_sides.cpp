@@ -425,6 +425,47 @@ PairBox retractToEdges(const ScreenGrey& s, const FineMapping& m, int offset, Pa
     return box;
 }
 
+bool sidesMatch(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box) {
+    constexpr std::int32_t kLinesIn = 3;
+    for (int side = 0; side < 4; ++side) {
+        const std::int32_t inward = side < 2 ? 1 : -1;
+        const LineSpan span = spanOf(box, side);
+        PairBox b = box;
+        const std::int32_t from = sideOf(b, side);
+        bool any = false;
+        for (std::int32_t k = 0; k < kLinesIn && !any; ++k)
+            any = matchPercent(s, m, offset, span, from + inward * k) >= kMatchPercent;
+        if (!any) return false;
+    }
+    return true;
+}
+
+PairBox reachClearEdges(const ScreenGrey& s, const FineMapping& m, int offset, PairBox box) {
+    for (int side = 0; side < 4; ++side) {
+        if (endsAt(s, m, offset, box, side)) continue;
+        const std::int32_t outward = side < 2 ? -1 : 1;
+        const LineSpan span = spanOf(box, side);
+        const std::int32_t from = sideOf(box, side);
+        std::int32_t edge = 0;
+        for (std::int32_t k = 1; k <= 2 * kMaxJump && edge == 0; ++k) {
+            PairBox next = box;
+            sideOf(next, side) = from + outward * (k + 1);
+            if (!apart(m, next)) break;
+            if (lineStep(s, span, from + outward * k, from + outward * (k + 1)) >= kClearEdge)
+                edge = k;
+        }
+        if (edge == 0) continue;
+        std::int32_t matched = 0;
+        for (std::int32_t k = 1; k <= edge; ++k)
+            if (matchPercent(s, m, offset, span, from + outward * k) >= kMatchPercent) ++matched;
+        if (2 * matched < edge ||
+            matchPercent(s, m, offset, span, from + outward * edge) < kMatchPercent)
+            continue;
+        sideOf(box, side) = from + outward * edge;
+    }
+    return box;
+}
+
 bool goesOn(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side) {
     std::vector<int> values;
     for (std::int32_t beyond = 1; beyond <= 3; ++beyond) {

@@ -40,6 +40,16 @@ PairBox extendToEnds(const ScreenGrey& s, const FineMapping& m, int offset, Pair
 // blurred backdrop that matches its copy's on most of a few rows draws it out past the picture.
 PairBox retractToEdges(const ScreenGrey& s, const FineMapping& m, int offset, PairBox box);
 
+// Whether each side of `box`, or one of the two lines inside it, matches its counterpart along
+// most of its length: a band of a picture taken under a placement a few lines off does not.
+bool sidesMatch(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box);
+
+// Each side of `box` that does not end where it stands (endsAt) moved out to the first clear edge
+// on the screen within two jumps' reach, when most of the lines it moves over match their
+// counterparts, the last one too, whatever their texture: a dark sky or a row of a streak has
+// none, and a difference along a side spoils a few lines.
+PairBox reachClearEdges(const ScreenGrey& s, const FineMapping& m, int offset, PairBox box);
+
 // Whether the picture plainly goes on beyond `side` of `box`: the three lines beyond it lie on the
 // screen, clear of picture 2, and are content.
 bool goesOn(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side);

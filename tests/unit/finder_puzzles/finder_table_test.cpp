@@ -76,6 +76,11 @@ TEST_F(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {1003, {}, "picture 2 brighter, a smooth pale photograph: no agreement as drawn"},
         {117, {}, "the left side stopped 115 px in, beside a sky that carries no texture"},
         {119, {}, "mirrored: the top and left sides stopped inside, short of a smooth part's edge"},
+        {17, {}, "stacked, blurred along its rows: every point with detail repeats along a streak"},
+        {6, {}, "stacked, blurred along its rows: placed 3-7 px along the streaks from its ends"},
+        {1012,
+         {},
+         "stacked, blurred along its rows: every point with detail repeats along a streak"},
     };
     for (const ScreenCase& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);
@@ -89,6 +94,7 @@ TEST_F(FinderTableTest, GivesTheRightPairOrNoneOnScreensOnceMisread) {
     const ScreenCase cases[] = {
         {31, kTableScreen,
          "a band of a smooth picture matched a band of its copy 83 px off (a tilted pattern)"},
+        {139, {}, "a band of a streaked picture, its copy placed 6 px off across the streaks"},
     };
     for (const ScreenCase& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);

@@ -22,6 +22,9 @@ constexpr std::size_t kPerMode = 16;
 // The search across streaks keeps fewer: its samples agree along the streaks under many nearby
 // placements, and each one kept costs a round on larger shapes.
 constexpr std::size_t kPerModeAcrossStreaks = 4;
+// The search across streaks runs on screens with at least this many times as many samples that
+// repeat as samples that do not.
+constexpr std::size_t kStreakedShare = 3;
 constexpr std::size_t kRefinePoints = 64;
 // A probe's cost is capped: where the copies differ (a difference, grain drawn into each copy on
 // its own, a point off the picture) it counts as a miss, not as many.
@@ -839,6 +842,10 @@ bool PairSearch::forEachCandidateAcrossStreaks(
     const std::function<bool(const PairCandidate&)>& tryOne) const {
     if (!coarse_) return false;
     const Coarse& c = *coarse_;
+    // A screen whose streaked photograph fills much of it has most of its points with detail
+    // repeating; icons, tiles and noise have no more than about twice as many that repeat as
+    // that do not.
+    if (c.samples.repeating.size() < kStreakedShare * c.samples.plain.size()) return false;
     const OneWay oneWay = oneWaySamples(c.plane.g, c.grey, c.factor, c.samples.repeating);
     if (oneWay.alongRows.empty() && oneWay.downColumns.empty()) return false;
     const CoarseMatcher asDrawn(c.plane, c.samples.plain, 0);

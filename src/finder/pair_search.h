@@ -39,7 +39,9 @@ class PairSearch {
     // also count, for the placements across that way: a photograph blurred along its rows still
     // places a copy stacked below it, though not one beside it. Only placements that those
     // samples explain clearly better are kept, each moved along the streaks to where the
-    // picture's ends line up (alignedAtEnds).
+    // picture's ends line up (alignedAtEnds). Nothing on a screen where fewer than three times
+    // as many samples repeat as do not (icons, tiles, noise): a streaked photograph that fills
+    // much of the screen makes most of them repeat.
     bool forEachCandidateAcrossStreaks(
         const std::function<bool(const PairCandidate&)>& tryOne) const;
 

@@ -61,13 +61,15 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
     // otherwise pass on shapes before the pair's own turn.
     finder::BlockSums sums(grey);
     const finder::PairSearch placements(screen, grey, kMinWidth, kMinHeight);
-    // One pass over the placements that `pass` gives. `later`: a pass after the first, on a
-    // screen where nothing was found before: its pictures are smooth or streaked, a band of one
-    // can match its copy's on its own, and so a pair is taken only where the picture clearly ends
-    // on all four sides; on larger shapes a side is first moved out over lines that match,
-    // whatever their texture, to a clear edge.
+    // A pass over the placements that a search gives (`pass`) is two rounds: on fine texture,
+    // then on larger shapes for the placements that did not pass. `later`: a pass after the
+    // first, on a screen where nothing was found as drawn: its pictures are smooth or streaked,
+    // a band of one can match its copy's on its own, and so a pair is taken only where the
+    // picture clearly ends on all four sides and its sides match their copy's; on larger shapes
+    // a side is first moved out over lines that match, whatever their texture, to a clear edge.
     using Pass = std::function<bool(const std::function<bool(const finder::PairCandidate&)>&)>;
-    auto search = [&](const Pass& pass, bool later) {
+    // The round on fine texture; what it gives back are the placements that did not pass.
+    auto onTexture = [&](const Pass& pass, bool later) {
         std::vector<finder::PairCandidate> tried;
         pass([&](const finder::PairCandidate& c) {
             auto extent =
@@ -84,7 +86,9 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
             pairOf(*extent);
             return true;
         });
-        if (found) return;
+        return tried;
+    };
+    auto onShapes = [&](const std::vector<finder::PairCandidate>& tried, bool later) {
         for (const finder::PairCandidate& c : tried) {
             const auto extent = finder::pictureExtentOnBlocks(grey, sums, c.mapping, c.seeds,
                                                               kMinWidth, kMinHeight, later);
@@ -94,19 +98,27 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
             }
         }
     };
+    auto search = [&](const Pass& pass, bool later) {
+        const std::vector<finder::PairCandidate> tried = onTexture(pass, later);
+        if (!found) onShapes(tried, later);
+    };
     auto withBrightness = [&](std::span<const int> brighter) {
         return [&placements, brighter](const auto& tryOne) {
             return placements.forEachCandidate(brighter, tryOne);
         };
     };
-    search(withBrightness(kSameBrightness), false);
+    auto acrossStreaks = [&placements](const auto& tryOne) {
+        return placements.forEachCandidateAcrossStreaks(tryOne);
+    };
+    const std::vector<finder::PairCandidate> asDrawn =
+        onTexture(withBrightness(kSameBrightness), false);
     // A photograph blurred along its rows or columns, whose points mostly repeat along the
-    // streaks. This pass comes first of the two later ones: a streaked picture it places is then
-    // spared the other (on the generated puzzles, either order places the same pairs).
-    if (!found)
-        search([&placements](
-                   const auto& tryOne) { return placements.forEachCandidateAcrossStreaks(tryOne); },
-               true);
+    // streaks (only on screens where most points repeat). Before the round on shapes of the
+    // placements as drawn: on such a screen that round tries a hundred placements or more in
+    // vain, and the streaked picture is placed here. On the generated puzzles, any order of the
+    // rounds places the same pairs.
+    if (!found) search(acrossStreaks, true);
+    if (!found) onShapes(asDrawn, false);
     // A picture 2 drawn a little brighter or darker over smooth areas, where the search, comparing
     // the copies' greys as they are, finds no agreement.
     if (!found) search(withBrightness(kOtherBrightness), true);

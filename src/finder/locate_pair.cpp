@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "finder/finder.h"
+#include "finder/outline_pairs.h"
 #include "finder/pair_extent.h"
 #include "finder/pair_search.h"
 #include "finder/picture_sides.h"
@@ -122,6 +123,18 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
     // A picture 2 drawn a little brighter or darker over smooth areas, where the search, comparing
     // the copies' greys as they are, finds no agreement.
     if (!found) search(withBrightness(kOtherBrightness), true);
+    // Two rectangles of the same size that the screen outlines, whose content is too smooth or
+    // streaked along the way the copies lie apart for any search above.
+    if (!found) {
+        for (const finder::OutlinePair& c : finder::outlinePairs(grey, kMinWidth, kMinHeight)) {
+            const auto extent = finder::pictureExtentInBox(
+                grey, c.mapping, finder::withoutFrame(grey, c.box), kMinWidth, kMinHeight);
+            if (extent) {
+                pairOf(*extent);
+                break;
+            }
+        }
+    }
     return found;
 }
 

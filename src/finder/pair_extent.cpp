@@ -24,6 +24,11 @@ constexpr int kContentShare = 85;
 // The same over the rough area, before its sides are settled: the pictures found on the blocks
 // measured 100 % there (their rough areas lie within a few pixels of the picture's).
 constexpr int kRoughContentShare = 90;
+// The share of content lines a box given by an outline shows under the placement as given,
+// before the placement is measured.
+constexpr int kRoughBoxShare = 40;
+// A box whose lines match the box a placement further on this much (percent) repeats there.
+constexpr int kNotRepeatedShare = 50;
 
 bool usablePair(const ScreenGrey& s, const PairMapping& m, std::int32_t x, std::int32_t y) {
     const std::int32_t qx = m.mapX(x), qy = m.mapY(y);
@@ -443,6 +448,40 @@ std::optional<PictureExtent> wholeOnBlocks(const ScreenGrey& screen, BlockSums& 
         whole->box.right < f.right || whole->box.bottom < f.bottom)
         return std::nullopt;
     return whole;
+}
+
+std::optional<PictureExtent> pictureExtentInBox(const ScreenGrey& screen,
+                                                const PairMapping& mapping, const PairBox& box,
+                                                std::int32_t minWidth, std::int32_t minHeight) {
+    if (box.width() < minWidth || box.height() < minHeight) return std::nullopt;
+    // Judging lines under the placement as given costs less than measuring it, and most boxes
+    // that are no pair (icons, tiles) fail already there; a picture 2 drawn a little larger
+    // drifts off it by a few pixels towards its far sides, and passes on the lines near its
+    // corner.
+    const FineMapping coarse = FineMapping::of(mapping);
+    if (contentShare(screen, coarse, brightnessOffset(screen, coarse, box), box) < kRoughBoxShare)
+        return std::nullopt;
+    const FineMapping fine = measureFineMapping(screen, mapping, box);
+    if (!apart(fine, box)) return std::nullopt;
+    const int offset = brightnessOffset(screen, fine, box);
+    if (contentShare(screen, fine, offset, box) < kContentShare ||
+        !sidesMatch(screen, fine, offset, box))
+        return std::nullopt;
+    // Tiles repeat a third time in line with the two; a game's pair does not.
+    if (!fine.flips()) {
+        const std::int32_t dx = mapping.a, dy = mapping.b;
+        const PairBox before{box.left - dx, box.top - dy, box.right - dx, box.bottom - dy};
+        const PairBox after{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
+        for (const PairBox& other : {before, after})
+            if (screen.inside(other.left, other.top) && screen.inside(other.right, other.bottom) &&
+                contentShare(screen, fine, offset, other) >= kNotRepeatedShare)
+                return std::nullopt;
+        // Nor halfway between the two, where a third copy fits there.
+        const FineMapping half{fine.ox / 2, 1, fine.oy / 2, 1};
+        if (apart(half, box) && contentShare(screen, half, offset, box) >= kNotRepeatedShare)
+            return std::nullopt;
+    }
+    return PictureExtent{box, fine};
 }
 
 }  // namespace spotwise::finder

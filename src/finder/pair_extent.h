@@ -58,4 +58,12 @@ std::optional<PictureExtent> wholeOnBlocks(const ScreenGrey& screen, BlockSums& 
                                            const PictureExtent& found, std::int32_t minWidth,
                                            std::int32_t minHeight);
 
+// The pair when `box` is picture 1's exact area, as an outline on the screen gives it: most lines
+// across the box are content that matches its counterpart, each side matches its copy's, and
+// the box is not one of a row of tiles (its content repeats neither before picture 1 nor after
+// picture 2). Nothing otherwise.
+std::optional<PictureExtent> pictureExtentInBox(const ScreenGrey& screen,
+                                                const PairMapping& mapping, const PairBox& box,
+                                                std::int32_t minWidth, std::int32_t minHeight);
+
 }  // namespace spotwise::finder

@@ -81,6 +81,10 @@ TEST_F(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {1012,
          {},
          "stacked, blurred along its rows: every point with detail repeats along a streak"},
+        {9, {}, "side by side in thin frames, blurred along its rows the way the copies lie"},
+        {14, {}, "side by side, blurred along its rows: only the outlines place the copy"},
+        {32, kTableScreen, "side by side, blurred along its rows: only the outlines place it"},
+        {1005, {}, "side by side in wide frames, blurred along its rows"},
     };
     for (const ScreenCase& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);

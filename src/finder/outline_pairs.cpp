@@ -1,0 +1,339 @@
+#include "finder/outline_pairs.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
+namespace spotwise::finder {
+
+namespace {
+
+// A step of this much grey between neighbouring pixels is part of an outline.
+constexpr int kEdgeStep = 12;
+// An outline's side steps on this share of its points (percent), with no more than kMaxGap
+// points in a row that do not: a picture's edge can meet a backdrop of nearly its own grey.
+constexpr int kStrongPercent = 80;
+constexpr std::int32_t kMaxGap = 12;
+// A gap in an outline where the lines on both sides are of one grey, this many points or more
+// long: the outline has ended there (a row of icons is no rectangle), however strong around it.
+constexpr int kDeadStep = 4;
+constexpr std::int32_t kDeadRun = 5;
+// Along a row, a point lies on a stretch of outline where this share (percent) of the points
+// within kReach either way step strongly.
+constexpr std::int32_t kReach = 12;
+constexpr int kDensePercent = 60;
+// Two stretches of one outline end within this many points of each other, or one of them fades
+// out before its corner where the picture meets a backdrop of nearly its own grey.
+constexpr std::int32_t kEndSlack = 14;
+// A stretch that reaches its corner ends this near it: its last points of strong steps may run
+// out a few points over a backdrop's.
+constexpr std::int32_t kCornerSlack = 5;
+// Rectangles' corners agree to within this many pixels; beyond the scale allowance below.
+constexpr std::int32_t kSlack = 2;
+// Picture 2 may be drawn up to a percent larger or smaller: its size may differ by this much.
+constexpr std::int32_t kScalePerMille = 15;
+// A screen that outlines more rectangles than this is a grid of tiles or stripes, not a game's
+// two pictures; the rectangles found up to there are paired.
+constexpr std::size_t kMostRectangles = 4000;
+// Nor does a game's screen offer more pairs of stretches than this to join into rectangles.
+constexpr std::int32_t kMostChecks = 20000;
+// A frame is at most this wide; its lines are of one colour to within kFrameDeviation (mean
+// deviation from the line's median), and it ends on a step of kFrameStep.
+constexpr std::int32_t kMostFrame = 12;
+constexpr int kFrameDeviation = 4;
+constexpr int kFrameStep = 16;
+
+// A stretch of strong steps between two neighbouring lines: `at` is the later line (the step lies
+// between at - 1 and at), the stretch runs from `from` to `to` along it.
+struct Run {
+    std::int32_t at = 0, from = 0, to = 0;
+};
+
+// Whether the step between the lines meeting at (x, y) (rows y - 1 and y, or columns x - 1 and
+// x) is part of an outline: strong, and clearly stronger than the step along at least one of the
+// two lines there, as where a picture meets a plainer backdrop or frame. Noise and fine texture
+// step as much along their lines as across them.
+bool strongAcross(const ScreenGrey& s, std::int32_t x, std::int32_t y, bool betweenRows) {
+    const std::int32_t px = betweenRows ? x : x - 1, py = betweenRows ? y - 1 : y;
+    const int here = s.at(x, y), there = s.at(px, py);
+    const int across = std::abs(here - there);
+    if (across < kEdgeStep) return false;
+    // The previous point along each line.
+    const std::int32_t ax = betweenRows ? x - 1 : x, ay = betweenRows ? y : y - 1;
+    if ((betweenRows ? ax : ay) < 0) return true;
+    const int alongHere = std::abs(here - s.at(ax, ay));
+    const int alongThere =
+        std::abs(there - s.at(betweenRows ? ax : ax - 1, betweenRows ? ay - 1 : ay));
+    return 2 * std::min(alongHere, alongThere) <= across;
+}
+bool strongAcrossColumn(const ScreenGrey& s, std::int32_t x, std::int32_t y) {
+    return strongAcross(s, x, y, false);
+}
+
+// strongAcross between row y - 1 and row y at every point of the row, one flag each.
+void strongSteps(const ScreenGrey& s, std::int32_t y, std::vector<std::uint8_t>& strong) {
+    const std::uint8_t* above = s.keptRow(y - 1);
+    const std::uint8_t* below = s.keptRow(y);
+    const std::int32_t w = s.width();
+    if (above == nullptr) {
+        for (std::int32_t x = 0; x < w; ++x)
+            strong[static_cast<std::size_t>(x)] = strongAcross(s, x, y, true) ? 1 : 0;
+        return;
+    }
+    strong[0] = std::abs(below[0] - above[0]) >= kEdgeStep ? 1 : 0;
+    for (std::int32_t x = 1; x < w; ++x) {
+        const int across = std::abs(below[x] - above[x]);
+        const int along =
+            std::min(std::abs(below[x] - below[x - 1]), std::abs(above[x] - above[x - 1]));
+        strong[static_cast<std::size_t>(x)] =
+            static_cast<std::uint8_t>((across >= kEdgeStep) & (2 * along <= across));
+    }
+}
+
+// The long stretches of strong steps between each row and the one above it: where most points
+// within kReach either way step strongly. A backdrop's own steps, sparse along the row (the
+// edges of stripes and squares), are left out; a stretch's ends may still run a few points out
+// over them. A dead gap (kDeadRun points where neither line steps) ends a stretch.
+std::vector<Run> rowRuns(const ScreenGrey& s, std::int32_t minLength) {
+    std::vector<Run> runs;
+    const std::int32_t w = s.width();
+    if (w < minLength) return runs;
+    const auto width = static_cast<std::size_t>(w);
+    std::vector<std::uint8_t> strong(width, 0), dense(width, 0);
+    std::vector<std::int32_t> count(width + 1, 0);
+    auto at = [](auto& v, std::int32_t i) -> auto& {
+        return v[static_cast<std::size_t>(i)];
+    };
+    for (std::int32_t y = 1; y < s.height(); ++y) {
+        // Most rows step strongly at too few points to hold a stretch at all.
+        if (const std::uint8_t* above = s.keptRow(y - 1); above != nullptr) {
+            const std::uint8_t* below = s.keptRow(y);
+            std::int32_t steps = 0;
+            for (std::int32_t x = 0; x < w; ++x)
+                steps += std::abs(below[x] - above[x]) >= kEdgeStep ? 1 : 0;
+            if (steps * 100 < minLength * kStrongPercent) continue;
+        }
+        strongSteps(s, y, strong);
+        for (std::int32_t x = 0; x < w; ++x) at(count, x + 1) = at(count, x) + at(strong, x);
+        // Nor, mostly, one long enough: found out on the counts alone.
+        bool holds = false;
+        for (std::int32_t x = 0; x + minLength <= w && !holds; ++x)
+            holds = (at(count, x + minLength) - at(count, x)) * 100 >= minLength * kStrongPercent;
+        if (!holds) continue;
+        for (std::int32_t x = 0; x < w; ++x) {
+            const std::int32_t from = std::max(x - kReach, 0), to = std::min(x + kReach, w - 1);
+            at(dense, x) =
+                (at(count, to + 1) - at(count, from)) * 100 >= (to - from + 1) * kDensePercent;
+        }
+        for (std::int32_t x = 0, deadFrom = 0; x < w; ++x) {
+            if (std::abs(s.at(x, y) - s.at(x, y - 1)) >= kDeadStep) deadFrom = x + 1;
+            if (x + 1 - deadFrom >= kDeadRun)
+                for (std::int32_t k = 0; k < kDeadRun; ++k) at(dense, x - k) = 0;
+        }
+        std::int32_t x = 0;
+        while (x < w) {
+            if (!at(dense, x)) {
+                ++x;
+                continue;
+            }
+            std::int32_t end = x;
+            while (end + 1 < w && at(dense, end + 1)) ++end;
+            // Trimmed to its strong points at both ends.
+            std::int32_t from = x, to = end;
+            while (from < to && !at(strong, from)) ++from;
+            while (to > from && !at(strong, to)) --to;
+            const std::int32_t n = to - from + 1;
+            const std::int32_t st = at(count, to + 1) - at(count, from);
+            // A picture ends before the screen does: a stretch from edge to edge is a backdrop's.
+            if (from >= 1 && to < w - 1 && n >= minLength && st * 100 >= n * kStrongPercent)
+                runs.push_back({y, from, to});
+            x = end + 1;
+        }
+    }
+    return runs;
+}
+
+// Whether column x steps from the one before it along rows from..to, as an outline's side does.
+bool columnSteps(const ScreenGrey& s, std::int32_t x, std::int32_t from, std::int32_t to) {
+    if (x < 1 || x >= s.width()) return false;
+    const std::int32_t length = to - from + 1;
+    const std::int32_t mostWeak = length * (100 - kStrongPercent) / 100;
+    std::int32_t weak = 0, inRow = 0;
+    for (std::int32_t y = from; y <= to; ++y) {
+        if (strongAcrossColumn(s, x, y)) {
+            inRow = 0;
+        } else if (++weak > mostWeak || ++inRow > kMaxGap) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The column nearest `x`, within kCornerSlack, that steps along rows from..to, or -1: a stretch's
+// end lies on its outline's corner unless it ran out over a backdrop's sparse steps, and a
+// checkerboard's columns step all along as well.
+std::int32_t steppingColumnNear(const ScreenGrey& s, std::int32_t x, std::int32_t from,
+                                std::int32_t to) {
+    for (std::int32_t k = 0; k <= kCornerSlack; ++k)
+        for (const std::int32_t at : {x - k, x + k})
+            if (columnSteps(s, at, from, to)) return at;
+    return -1;
+}
+
+// The rectangles whose four sides are outlined: a top and a bottom stretch of about the same
+// extent, joined at both ends by stepping columns, which set the corners exactly.
+std::vector<PairBox> outlinedRectangles(const ScreenGrey& s, std::int32_t minWidth,
+                                        std::int32_t minHeight) {
+    std::vector<Run> runs = rowRuns(s, minWidth - 2 * kCornerSlack);
+    std::vector<PairBox> boxes;
+    std::int32_t checks = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        for (std::size_t j = i + 1; j < runs.size(); ++j) {
+            const Run& top = runs[i];
+            const Run& bottom = runs[j];
+            // One end at least in common: the other may fade out before its corner where the
+            // picture meets a backdrop of nearly its own grey.
+            if (bottom.at - top.at < minHeight || (std::abs(bottom.from - top.from) > kEndSlack &&
+                                                   std::abs(bottom.to - top.to) > kEndSlack))
+                continue;
+            if (++checks > kMostChecks) return boxes;
+            // The longer of the two reaches the corner.
+            const std::int32_t left =
+                steppingColumnNear(s, std::min(top.from, bottom.from), top.at, bottom.at - 1);
+            if (left < 0) continue;
+            const std::int32_t right =
+                steppingColumnNear(s, std::max(top.to, bottom.to) + 1, top.at, bottom.at - 1);
+            if (right - left < minWidth) continue;
+            boxes.push_back({left, top.at, right - 1, bottom.at - 1});
+            if (boxes.size() >= kMostRectangles) return boxes;
+        }
+    return boxes;
+}
+
+// Whether the box's side columns stop stepping beyond its top and its bottom, as a picture's do:
+// a band between two streaks of a picture lies between sides that go on.
+bool sidesEndWithBox(const ScreenGrey& s, const PairBox& box) {
+    constexpr std::int32_t kBeyond = 8;
+    for (const std::int32_t outward : {-1, 1}) {
+        std::int32_t stepping = 0;
+        for (std::int32_t k = 1; k <= kBeyond; ++k) {
+            const std::int32_t y = (outward < 0 ? box.top : box.bottom) + outward * k;
+            if (y < 0 || y >= s.height()) break;
+            if (strongAcrossColumn(s, box.left, y) && strongAcrossColumn(s, box.right + 1, y))
+                ++stepping;
+        }
+        if (stepping * 4 >= kBeyond * 3) return false;
+    }
+    return true;
+}
+
+bool sameSize(std::int32_t p, std::int32_t q) {
+    return std::abs(p - q) <= kSlack + std::max(p, q) * kScalePerMille / 1000;
+}
+
+// The placements (translated and mirrored) that take rectangle p onto rectangle q.
+void placementsBetween(const PairBox& p, const PairBox& q, bool stacked,
+                       std::vector<OutlinePair>& out) {
+    const std::int32_t b = q.top - p.top;
+    out.push_back({{stacked ? PairMode::stacked : PairMode::sideBySide, q.left - p.left, b}, p});
+    out.push_back(
+        {{stacked ? PairMode::mirroredStacked : PairMode::mirrored, p.left + q.right, b}, p});
+}
+
+std::int64_t areaOf(const PairBox& b) {
+    return std::int64_t{b.width()} * std::int64_t{b.height()};
+}
+
+// Values along one line of the box's side, `k` lines in from it.
+std::vector<int> lineIn(const ScreenGrey& s, const PairBox& box, int side, std::int32_t k) {
+    std::vector<int> v;
+    const bool horizontal = side == 1 || side == 3;
+    const std::int32_t at = side == 0   ? box.left + k
+                            : side == 1 ? box.top + k
+                            : side == 2 ? box.right - k
+                                        : box.bottom - k;
+    const std::int32_t from = horizontal ? box.left : box.top;
+    const std::int32_t to = horizontal ? box.right : box.bottom;
+    for (std::int32_t i = from; i <= to; ++i) v.push_back(horizontal ? s.at(i, at) : s.at(at, i));
+    return v;
+}
+
+bool ofOneColour(std::vector<int> v) {
+    if (v.empty()) return false;
+    const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), middle, v.end());
+    const int median = *middle;
+    std::int64_t deviation = 0;
+    for (const int x : v) deviation += std::abs(x - median);
+    return deviation <= std::int64_t{kFrameDeviation} * static_cast<std::int64_t>(v.size());
+}
+
+int meanStep(const std::vector<int>& p, const std::vector<int>& q) {
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < p.size() && i < q.size(); ++i) sum += std::abs(p[i] - q[i]);
+    return p.empty() ? 0 : static_cast<int>(sum / static_cast<std::int64_t>(p.size()));
+}
+
+}  // namespace
+
+std::vector<OutlinePair> outlinePairs(const ScreenGrey& s, std::int32_t minWidth,
+                                      std::int32_t minHeight) {
+    std::vector<PairBox> boxes = outlinedRectangles(s, minWidth, minHeight);
+    std::sort(boxes.begin(), boxes.end(),
+              [](const PairBox& p, const PairBox& q) { return areaOf(p) > areaOf(q); });
+    std::vector<OutlinePair> pairs;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = 0; j < boxes.size(); ++j) {
+            const PairBox& p = boxes[i];
+            const PairBox& q = boxes[j];
+            if (i == j || !sameSize(p.width(), q.width()) || !sameSize(p.height(), q.height()))
+                continue;
+            if (q.left > p.right && std::abs(q.top - p.top) <= kSlack)
+                placementsBetween(p, q, false, pairs);
+            else if (q.top > p.bottom && std::abs(q.left - p.left) <= kSlack)
+                placementsBetween(p, q, true, pairs);
+        }
+    // Nested outlines (a frame and the picture inside it) and the bands between streaks give
+    // the same placement again: each is kept once, with its largest rectangle.
+    std::vector<OutlinePair> kept;
+    for (const OutlinePair& c : pairs) {
+        const bool seen = std::any_of(kept.begin(), kept.end(), [&c](const OutlinePair& k) {
+            return k.mapping.mode == c.mapping.mode && std::abs(k.mapping.a - c.mapping.a) <= 1 &&
+                   std::abs(k.mapping.b - c.mapping.b) <= 1;
+        });
+        if (!seen) kept.push_back(c);
+    }
+    // A band between two streaks of a picture pairs alone where the copy's outline fades out
+    // along the backdrop: it is grown to the largest outline of picture 1 around it with the
+    // same sides, and given up when its sides go on beyond it even so.
+    for (OutlinePair& c : kept)
+        for (const PairBox& b : boxes)
+            if (std::abs(b.left - c.box.left) <= 1 && std::abs(b.right - c.box.right) <= 1 &&
+                b.top <= c.box.top && b.bottom >= c.box.bottom && areaOf(b) > areaOf(c.box))
+                c.box = b;
+    std::erase_if(kept, [&s](const OutlinePair& c) { return !sidesEndWithBox(s, c.box); });
+    return kept;
+}
+
+PairBox withoutFrame(const ScreenGrey& s, PairBox box) {
+    const PairBox outline = box;
+    for (int side = 0; side < 4; ++side) {
+        std::vector<int> previous = lineIn(s, outline, side, 0);
+        if (!ofOneColour(previous)) continue;
+        for (std::int32_t k = 1; k <= kMostFrame; ++k) {
+            std::vector<int> line = lineIn(s, outline, side, k);
+            if (meanStep(previous, line) >= kFrameStep) {
+                (side == 0   ? box.left
+                 : side == 1 ? box.top
+                 : side == 2 ? box.right
+                             : box.bottom) += side < 2 ? k : -k;
+                break;
+            }
+            if (!ofOneColour(line)) break;
+            previous = std::move(line);
+        }
+    }
+    return box;
+}
+
+}  // namespace spotwise::finder

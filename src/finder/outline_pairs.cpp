@@ -180,33 +180,83 @@ std::int32_t steppingColumnNear(const ScreenGrey& s, std::int32_t x, std::int32_
     return -1;
 }
 
+std::int64_t areaOf(const PairBox& b) {
+    return std::int64_t{b.width()} * std::int64_t{b.height()};
+}
+
+// The last row, going on from row `from` the way `way` points, at which column x still steps
+// from the one before it, across gaps of up to kMaxGap rows.
+std::int32_t steppingEnd(const ScreenGrey& s, std::int32_t x, std::int32_t from, std::int32_t way) {
+    std::int32_t end = from, gap = 0;
+    for (std::int32_t y = from + way; y >= 0 && y < s.height() && gap <= kMaxGap; y += way) {
+        if (strongAcrossColumn(s, x, y)) {
+            end = y;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    return end;
+}
+
 // The rectangles whose four sides are outlined: a top and a bottom stretch of about the same
 // extent, joined at both ends by stepping columns, which set the corners exactly.
 std::vector<PairBox> outlinedRectangles(const ScreenGrey& s, std::int32_t minWidth,
-                                        std::int32_t minHeight) {
+                                        std::int32_t minHeight, std::size_t& allRound) {
     std::vector<Run> runs = rowRuns(s, minWidth - 2 * kCornerSlack);
     std::vector<PairBox> boxes;
     std::int32_t checks = 0;
-    for (std::size_t i = 0; i < runs.size(); ++i)
-        for (std::size_t j = i + 1; j < runs.size(); ++j) {
-            const Run& top = runs[i];
-            const Run& bottom = runs[j];
-            // One end at least in common: the other may fade out before its corner where the
-            // picture meets a backdrop of nearly its own grey.
-            if (bottom.at - top.at < minHeight || (std::abs(bottom.from - top.from) > kEndSlack &&
-                                                   std::abs(bottom.to - top.to) > kEndSlack))
-                continue;
-            if (++checks > kMostChecks) return boxes;
-            // The longer of the two reaches the corner.
+    auto full = [&] { return ++checks > kMostChecks || boxes.size() >= kMostRectangles; };
+    auto outlinedAllRound = [&] {
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            for (std::size_t j = i + 1; j < runs.size(); ++j) {
+                const Run& top = runs[i];
+                const Run& bottom = runs[j];
+                // One end at least in common: the other may fade out before its corner where the
+                // picture meets a backdrop of nearly its own grey.
+                if (bottom.at - top.at < minHeight ||
+                    (std::abs(bottom.from - top.from) > kEndSlack &&
+                     std::abs(bottom.to - top.to) > kEndSlack))
+                    continue;
+                if (full()) return;
+                // The longer of the two reaches the corner.
+                const std::int32_t left =
+                    steppingColumnNear(s, std::min(top.from, bottom.from), top.at, bottom.at - 1);
+                if (left < 0) continue;
+                const std::int32_t right =
+                    steppingColumnNear(s, std::max(top.to, bottom.to) + 1, top.at, bottom.at - 1);
+                if (right - left < minWidth) continue;
+                boxes.push_back({left, top.at, right - 1, bottom.at - 1});
+            }
+    };
+    outlinedAllRound();
+    // Larger ones first; those outlined all round before those below.
+    auto largerFirst = [](const PairBox& p, const PairBox& q) { return areaOf(p) > areaOf(q); };
+    std::sort(boxes.begin(), boxes.end(), largerFirst);
+    allRound = boxes.size();
+    // A stretch whose opposite side steps too weakly to make one of its own (a frame of nearly
+    // the backdrop's grey): the rectangle runs down, or up, as far as both its sides step.
+    for (const Run& run : runs)
+        for (const std::int32_t way : {1, -1}) {
+            if (full()) break;
+            const std::int32_t first = way > 0 ? run.at : run.at - 1;
+            const std::int32_t last = first + way * (minHeight - 1);
+            if (last < 0 || last >= s.height()) continue;
             const std::int32_t left =
-                steppingColumnNear(s, std::min(top.from, bottom.from), top.at, bottom.at - 1);
+                steppingColumnNear(s, run.from, std::min(first, last), std::max(first, last));
             if (left < 0) continue;
             const std::int32_t right =
-                steppingColumnNear(s, std::max(top.to, bottom.to) + 1, top.at, bottom.at - 1);
+                steppingColumnNear(s, run.to + 1, std::min(first, last), std::max(first, last));
             if (right - left < minWidth) continue;
-            boxes.push_back({left, top.at, right - 1, bottom.at - 1});
-            if (boxes.size() >= kMostRectangles) return boxes;
+            const std::int32_t endLeft = steppingEnd(s, left, last, way);
+            const std::int32_t endRight = steppingEnd(s, right, last, way);
+            if (std::abs(endLeft - endRight) > kMaxGap) continue;
+            const std::int32_t end =
+                way > 0 ? std::min(endLeft, endRight) : std::max(endLeft, endRight);
+            boxes.push_back(way > 0 ? PairBox{left, first, right - 1, end}
+                                    : PairBox{left, end, right - 1, first});
         }
+    std::sort(boxes.begin() + static_cast<std::ptrdiff_t>(allRound), boxes.end(), largerFirst);
     return boxes;
 }
 
@@ -238,10 +288,6 @@ void placementsBetween(const PairBox& p, const PairBox& q, bool stacked,
     out.push_back({{stacked ? PairMode::stacked : PairMode::sideBySide, q.left - p.left, b}, p});
     out.push_back(
         {{stacked ? PairMode::mirroredStacked : PairMode::mirrored, p.left + q.right, b}, p});
-}
-
-std::int64_t areaOf(const PairBox& b) {
-    return std::int64_t{b.width()} * std::int64_t{b.height()};
 }
 
 // Values along one line of the box's side, `k` lines in from it.
@@ -278,9 +324,8 @@ int meanStep(const std::vector<int>& p, const std::vector<int>& q) {
 
 std::vector<OutlinePair> outlinePairs(const ScreenGrey& s, std::int32_t minWidth,
                                       std::int32_t minHeight) {
-    std::vector<PairBox> boxes = outlinedRectangles(s, minWidth, minHeight);
-    std::sort(boxes.begin(), boxes.end(),
-              [](const PairBox& p, const PairBox& q) { return areaOf(p) > areaOf(q); });
+    std::size_t allRound = 0;
+    const std::vector<PairBox> boxes = outlinedRectangles(s, minWidth, minHeight, allRound);
     std::vector<OutlinePair> pairs;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = 0; j < boxes.size(); ++j) {
@@ -307,8 +352,9 @@ std::vector<OutlinePair> outlinePairs(const ScreenGrey& s, std::int32_t minWidth
     // along the backdrop: it is grown to the largest outline of picture 1 around it with the
     // same sides, and given up when its sides go on beyond it even so.
     for (OutlinePair& c : kept)
-        for (const PairBox& b : boxes)
-            if (std::abs(b.left - c.box.left) <= 1 && std::abs(b.right - c.box.right) <= 1 &&
+        for (std::size_t i = 0; i < allRound; ++i)
+            if (const PairBox& b = boxes[i];
+                std::abs(b.left - c.box.left) <= 1 && std::abs(b.right - c.box.right) <= 1 &&
                 b.top <= c.box.top && b.bottom >= c.box.bottom && areaOf(b) > areaOf(c.box))
                 c.box = b;
     std::erase_if(kept, [&s](const OutlinePair& c) { return !sidesEndWithBox(s, c.box); });

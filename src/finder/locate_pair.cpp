@@ -126,9 +126,9 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
     // Two rectangles of the same size that the screen outlines, whose content is too smooth or
     // streaked along the way the copies lie apart for any search above.
     if (!found) {
-        for (const finder::OutlinePair& c : finder::outlinePairs(grey, kMinWidth, kMinHeight)) {
+        for (const finder::OutlinePair& c : finder::outlinePairs(screen, kMinWidth, kMinHeight)) {
             const auto extent = finder::pictureExtentInBox(
-                grey, c.mapping, finder::withoutFrame(grey, c.box), kMinWidth, kMinHeight);
+                grey, c.mapping, finder::withoutFrame(screen, c.box), kMinWidth, kMinHeight);
             if (extent) {
                 pairOf(*extent);
                 break;

@@ -1,6 +1,7 @@
 #include "finder/outline_pairs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <tuple>
 
@@ -49,44 +50,58 @@ struct Run {
     std::int32_t at = 0, from = 0, to = 0;
 };
 
+// The screen's colours, read for steps between neighbouring pixels: a picture may meet a backdrop
+// of its own grey in another hue.
+class EdgeScreen {
+  public:
+    explicit EdgeScreen(BgrView v) : v_(v) {}
+    std::int32_t width() const { return v_.width; }
+    std::int32_t height() const { return v_.height; }
+    const std::uint8_t* row(std::int32_t y) const { return v_.pixels + y * v_.rowStride; }
+    // The largest difference of one channel between two pixels.
+    static int stepBetween(const std::uint8_t* p, const std::uint8_t* q) {
+        return std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])});
+    }
+    int step(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) const {
+        return stepBetween(row(y1) + 3 * x1, row(y2) + 3 * x2);
+    }
+
+  private:
+    BgrView v_;
+};
+
 // Whether the step between the lines meeting at (x, y) (rows y - 1 and y, or columns x - 1 and
 // x) is part of an outline: strong, and clearly stronger than the step along at least one of the
 // two lines there, as where a picture meets a plainer backdrop or frame. Noise and fine texture
 // step as much along their lines as across them.
-bool strongAcross(const ScreenGrey& s, std::int32_t x, std::int32_t y, bool betweenRows) {
+bool strongAcross(const EdgeScreen& e, std::int32_t x, std::int32_t y, bool betweenRows) {
     const std::int32_t px = betweenRows ? x : x - 1, py = betweenRows ? y - 1 : y;
-    const int here = s.at(x, y), there = s.at(px, py);
-    const int across = std::abs(here - there);
+    const int across = e.step(x, y, px, py);
     if (across < kEdgeStep) return false;
     // The previous point along each line.
     const std::int32_t ax = betweenRows ? x - 1 : x, ay = betweenRows ? y : y - 1;
     if ((betweenRows ? ax : ay) < 0) return true;
-    const int alongHere = std::abs(here - s.at(ax, ay));
-    const int alongThere =
-        std::abs(there - s.at(betweenRows ? ax : ax - 1, betweenRows ? ay - 1 : ay));
+    const int alongHere = e.step(x, y, ax, ay);
+    const int alongThere = e.step(px, py, betweenRows ? ax : ax - 1, betweenRows ? ay - 1 : ay);
     return 2 * std::min(alongHere, alongThere) <= across;
 }
-bool strongAcrossColumn(const ScreenGrey& s, std::int32_t x, std::int32_t y) {
-    return strongAcross(s, x, y, false);
+bool strongAcrossColumn(const EdgeScreen& e, std::int32_t x, std::int32_t y) {
+    return strongAcross(e, x, y, false);
 }
 
-// strongAcross between row y - 1 and row y at every point of the row, one flag each.
-void strongSteps(const ScreenGrey& s, std::int32_t y, std::vector<std::uint8_t>& strong) {
-    const std::uint8_t* above = s.keptRow(y - 1);
-    const std::uint8_t* below = s.keptRow(y);
-    const std::int32_t w = s.width();
-    if (above == nullptr) {
-        for (std::int32_t x = 0; x < w; ++x)
-            strong[static_cast<std::size_t>(x)] = strongAcross(s, x, y, true) ? 1 : 0;
-        return;
-    }
-    strong[0] = std::abs(below[0] - above[0]) >= kEdgeStep ? 1 : 0;
-    for (std::int32_t x = 1; x < w; ++x) {
-        const int across = std::abs(below[x] - above[x]);
+// Of the points flagged in `strong` (strong steps across, between row y - 1 and row y), those
+// that are no outline's (strongAcross) cleared.
+void keepOutlineSteps(const EdgeScreen& e, std::int32_t y, std::vector<std::uint8_t>& strong) {
+    const std::uint8_t* above = e.row(y - 1);
+    const std::uint8_t* below = e.row(y);
+    for (std::int32_t x = 1; x < e.width(); ++x) {
+        std::uint8_t& flag = strong[static_cast<std::size_t>(x)];
+        if (!flag) continue;
+        const std::uint8_t* b = below + 3 * x;
+        const std::uint8_t* a = above + 3 * x;
         const int along =
-            std::min(std::abs(below[x] - below[x - 1]), std::abs(above[x] - above[x - 1]));
-        strong[static_cast<std::size_t>(x)] =
-            static_cast<std::uint8_t>((across >= kEdgeStep) & (2 * along <= across));
+            std::min(EdgeScreen::stepBetween(b, b - 3), EdgeScreen::stepBetween(a, a - 3));
+        flag = 2 * along <= EdgeScreen::stepBetween(b, a) ? 1 : 0;
     }
 }
 
@@ -94,39 +109,55 @@ void strongSteps(const ScreenGrey& s, std::int32_t y, std::vector<std::uint8_t>&
 // within kReach either way step strongly. A backdrop's own steps, sparse along the row (the
 // edges of stripes and squares), are left out; a stretch's ends may still run a few points out
 // over them. A dead gap (kDeadRun points where neither line steps) ends a stretch.
-std::vector<Run> rowRuns(const ScreenGrey& s, std::int32_t minLength) {
+std::vector<Run> rowRuns(const EdgeScreen& e, std::int32_t minLength) {
     std::vector<Run> runs;
-    const std::int32_t w = s.width();
+    const std::int32_t w = e.width();
     if (w < minLength) return runs;
     const auto width = static_cast<std::size_t>(w);
-    std::vector<std::uint8_t> strong(width, 0), dense(width, 0);
+    std::vector<std::uint8_t> strong(width, 0), dense(width, 0), channel(3 * width, 0);
     std::vector<std::int32_t> count(width + 1, 0);
     auto at = [](auto& v, std::int32_t i) -> auto& {
         return v[static_cast<std::size_t>(i)];
     };
-    for (std::int32_t y = 1; y < s.height(); ++y) {
-        // Most rows step strongly at too few points to hold a stretch at all.
-        if (const std::uint8_t* above = s.keptRow(y - 1); above != nullptr) {
-            const std::uint8_t* below = s.keptRow(y);
-            std::int32_t steps = 0;
-            for (std::int32_t x = 0; x < w; ++x)
-                steps += std::abs(below[x] - above[x]) >= kEdgeStep ? 1 : 0;
-            if (steps * 100 < minLength * kStrongPercent) continue;
-        }
-        strongSteps(s, y, strong);
+    const std::int32_t needed = minLength * kStrongPercent / 100;
+    // Whether the flags in `strong` hold minLength points in a row with enough of them set; the
+    // counts before each point are kept in `count`.
+    auto holdsStretch = [&] {
         for (std::int32_t x = 0; x < w; ++x) at(count, x + 1) = at(count, x) + at(strong, x);
-        // Nor, mostly, one long enough: found out on the counts alone.
-        bool holds = false;
-        for (std::int32_t x = 0; x + minLength <= w && !holds; ++x)
-            holds = (at(count, x + minLength) - at(count, x)) * 100 >= minLength * kStrongPercent;
-        if (!holds) continue;
+        for (std::int32_t x = 0; x + minLength <= w; ++x)
+            if ((at(count, x + minLength) - at(count, x)) * 100 >= minLength * kStrongPercent)
+                return true;
+        return false;
+    };
+    for (std::int32_t y = 1; y < e.height(); ++y) {
+        const std::uint8_t* above = e.row(y - 1);
+        const std::uint8_t* below = e.row(y);
+        // Most rows step strongly at too few points to hold a stretch at all: counted first on
+        // the channels alone (a point that steps strongly does so in one channel at least).
+        std::int32_t steps = 0;
+        for (std::int32_t i = 0; i < 3 * w; ++i) {
+            // In bytes throughout, which the compiler does many at a time.
+            const std::uint8_t b = below[i], a = above[i];
+            const auto d = static_cast<std::uint8_t>(b > a ? b - a : a - b);
+            const std::uint8_t channelSteps = d >= kEdgeStep ? 1 : 0;
+            at(channel, i) = channelSteps;
+            steps += channelSteps;
+        }
+        if (steps < needed) continue;
+        // Then on the steps across alone, and only where they could hold a stretch, on the
+        // steps along the two rows as well.
+        for (std::int32_t x = 0; x < w; ++x)
+            at(strong, x) = at(channel, 3 * x) | at(channel, 3 * x + 1) | at(channel, 3 * x + 2);
+        if (!holdsStretch()) continue;
+        keepOutlineSteps(e, y, strong);
+        if (!holdsStretch()) continue;
         for (std::int32_t x = 0; x < w; ++x) {
             const std::int32_t from = std::max(x - kReach, 0), to = std::min(x + kReach, w - 1);
             at(dense, x) =
                 (at(count, to + 1) - at(count, from)) * 100 >= (to - from + 1) * kDensePercent;
         }
         for (std::int32_t x = 0, deadFrom = 0; x < w; ++x) {
-            if (std::abs(s.at(x, y) - s.at(x, y - 1)) >= kDeadStep) deadFrom = x + 1;
+            if (e.step(x, y, x, y - 1) >= kDeadStep) deadFrom = x + 1;
             if (x + 1 - deadFrom >= kDeadRun)
                 for (std::int32_t k = 0; k < kDeadRun; ++k) at(dense, x - k) = 0;
         }
@@ -154,13 +185,13 @@ std::vector<Run> rowRuns(const ScreenGrey& s, std::int32_t minLength) {
 }
 
 // Whether column x steps from the one before it along rows from..to, as an outline's side does.
-bool columnSteps(const ScreenGrey& s, std::int32_t x, std::int32_t from, std::int32_t to) {
-    if (x < 1 || x >= s.width()) return false;
+bool columnSteps(const EdgeScreen& e, std::int32_t x, std::int32_t from, std::int32_t to) {
+    if (x < 1 || x >= e.width()) return false;
     const std::int32_t length = to - from + 1;
     const std::int32_t mostWeak = length * (100 - kStrongPercent) / 100;
     std::int32_t weak = 0, inRow = 0;
     for (std::int32_t y = from; y <= to; ++y) {
-        if (strongAcrossColumn(s, x, y)) {
+        if (strongAcrossColumn(e, x, y)) {
             inRow = 0;
         } else if (++weak > mostWeak || ++inRow > kMaxGap) {
             return false;
@@ -172,11 +203,11 @@ bool columnSteps(const ScreenGrey& s, std::int32_t x, std::int32_t from, std::in
 // The column nearest `x`, within kCornerSlack, that steps along rows from..to, or -1: a stretch's
 // end lies on its outline's corner unless it ran out over a backdrop's sparse steps, and a
 // checkerboard's columns step all along as well.
-std::int32_t steppingColumnNear(const ScreenGrey& s, std::int32_t x, std::int32_t from,
+std::int32_t steppingColumnNear(const EdgeScreen& e, std::int32_t x, std::int32_t from,
                                 std::int32_t to) {
     for (std::int32_t k = 0; k <= kCornerSlack; ++k)
         for (const std::int32_t at : {x - k, x + k})
-            if (columnSteps(s, at, from, to)) return at;
+            if (columnSteps(e, at, from, to)) return at;
     return -1;
 }
 
@@ -186,10 +217,10 @@ std::int64_t areaOf(const PairBox& b) {
 
 // The last row, going on from row `from` the way `way` points, at which column x still steps
 // from the one before it, across gaps of up to kMaxGap rows.
-std::int32_t steppingEnd(const ScreenGrey& s, std::int32_t x, std::int32_t from, std::int32_t way) {
+std::int32_t steppingEnd(const EdgeScreen& e, std::int32_t x, std::int32_t from, std::int32_t way) {
     std::int32_t end = from, gap = 0;
-    for (std::int32_t y = from + way; y >= 0 && y < s.height() && gap <= kMaxGap; y += way) {
-        if (strongAcrossColumn(s, x, y)) {
+    for (std::int32_t y = from + way; y >= 0 && y < e.height() && gap <= kMaxGap; y += way) {
+        if (strongAcrossColumn(e, x, y)) {
             end = y;
             gap = 0;
         } else {
@@ -201,9 +232,9 @@ std::int32_t steppingEnd(const ScreenGrey& s, std::int32_t x, std::int32_t from,
 
 // The rectangles whose four sides are outlined: a top and a bottom stretch of about the same
 // extent, joined at both ends by stepping columns, which set the corners exactly.
-std::vector<PairBox> outlinedRectangles(const ScreenGrey& s, std::int32_t minWidth,
+std::vector<PairBox> outlinedRectangles(const EdgeScreen& e, std::int32_t minWidth,
                                         std::int32_t minHeight, std::size_t& allRound) {
-    std::vector<Run> runs = rowRuns(s, minWidth - 2 * kCornerSlack);
+    std::vector<Run> runs = rowRuns(e, minWidth - 2 * kCornerSlack);
     std::vector<PairBox> boxes;
     std::int32_t checks = 0;
     auto full = [&] { return ++checks > kMostChecks || boxes.size() >= kMostRectangles; };
@@ -221,10 +252,10 @@ std::vector<PairBox> outlinedRectangles(const ScreenGrey& s, std::int32_t minWid
                 if (full()) return;
                 // The longer of the two reaches the corner.
                 const std::int32_t left =
-                    steppingColumnNear(s, std::min(top.from, bottom.from), top.at, bottom.at - 1);
+                    steppingColumnNear(e, std::min(top.from, bottom.from), top.at, bottom.at - 1);
                 if (left < 0) continue;
                 const std::int32_t right =
-                    steppingColumnNear(s, std::max(top.to, bottom.to) + 1, top.at, bottom.at - 1);
+                    steppingColumnNear(e, std::max(top.to, bottom.to) + 1, top.at, bottom.at - 1);
                 if (right - left < minWidth) continue;
                 boxes.push_back({left, top.at, right - 1, bottom.at - 1});
             }
@@ -241,15 +272,15 @@ std::vector<PairBox> outlinedRectangles(const ScreenGrey& s, std::int32_t minWid
             if (full()) break;
             const std::int32_t first = way > 0 ? run.at : run.at - 1;
             const std::int32_t last = first + way * (minHeight - 1);
-            if (last < 0 || last >= s.height()) continue;
+            if (last < 0 || last >= e.height()) continue;
             const std::int32_t left =
-                steppingColumnNear(s, run.from, std::min(first, last), std::max(first, last));
+                steppingColumnNear(e, run.from, std::min(first, last), std::max(first, last));
             if (left < 0) continue;
             const std::int32_t right =
-                steppingColumnNear(s, run.to + 1, std::min(first, last), std::max(first, last));
+                steppingColumnNear(e, run.to + 1, std::min(first, last), std::max(first, last));
             if (right - left < minWidth) continue;
-            const std::int32_t endLeft = steppingEnd(s, left, last, way);
-            const std::int32_t endRight = steppingEnd(s, right, last, way);
+            const std::int32_t endLeft = steppingEnd(e, left, last, way);
+            const std::int32_t endRight = steppingEnd(e, right, last, way);
             if (std::abs(endLeft - endRight) > kMaxGap) continue;
             const std::int32_t end =
                 way > 0 ? std::min(endLeft, endRight) : std::max(endLeft, endRight);
@@ -262,14 +293,15 @@ std::vector<PairBox> outlinedRectangles(const ScreenGrey& s, std::int32_t minWid
 
 // Whether the box's side columns stop stepping beyond its top and its bottom, as a picture's do:
 // a band between two streaks of a picture lies between sides that go on.
-bool sidesEndWithBox(const ScreenGrey& s, const PairBox& box) {
+bool sidesEndWithBox(const EdgeScreen& e, const PairBox& box) {
     constexpr std::int32_t kBeyond = 8;
     for (const std::int32_t outward : {-1, 1}) {
         std::int32_t stepping = 0;
         for (std::int32_t k = 1; k <= kBeyond; ++k) {
             const std::int32_t y = (outward < 0 ? box.top : box.bottom) + outward * k;
-            if (y < 0 || y >= s.height()) break;
-            if (strongAcrossColumn(s, box.left, y) && strongAcrossColumn(s, box.right + 1, y))
+            if (y < 0 || y >= e.height()) break;
+            if (strongAcrossColumn(e, box.left, y) && box.right + 1 < e.width() &&
+                strongAcrossColumn(e, box.right + 1, y))
                 ++stepping;
         }
         if (stepping * 4 >= kBeyond * 3) return false;
@@ -290,9 +322,10 @@ void placementsBetween(const PairBox& p, const PairBox& q, bool stacked,
         {{stacked ? PairMode::mirroredStacked : PairMode::mirrored, p.left + q.right, b}, p});
 }
 
-// Values along one line of the box's side, `k` lines in from it.
-std::vector<int> lineIn(const ScreenGrey& s, const PairBox& box, int side, std::int32_t k) {
-    std::vector<int> v;
+// The colours along one line of the box's side, `k` lines in from it.
+using ColourLine = std::vector<std::array<int, 3>>;
+ColourLine lineIn(const EdgeScreen& e, const PairBox& box, int side, std::int32_t k) {
+    ColourLine v;
     const bool horizontal = side == 1 || side == 3;
     const std::int32_t at = side == 0   ? box.left + k
                             : side == 1 ? box.top + k
@@ -300,32 +333,62 @@ std::vector<int> lineIn(const ScreenGrey& s, const PairBox& box, int side, std::
                                         : box.bottom - k;
     const std::int32_t from = horizontal ? box.left : box.top;
     const std::int32_t to = horizontal ? box.right : box.bottom;
-    for (std::int32_t i = from; i <= to; ++i) v.push_back(horizontal ? s.at(i, at) : s.at(at, i));
+    for (std::int32_t i = from; i <= to; ++i) {
+        const std::uint8_t* p = horizontal ? e.row(at) + 3 * i : e.row(i) + 3 * at;
+        v.push_back({p[0], p[1], p[2]});
+    }
     return v;
 }
 
-bool ofOneColour(std::vector<int> v) {
+// Whether each channel keeps near its median along the line.
+bool ofOneColour(const ColourLine& v) {
     if (v.empty()) return false;
-    const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-    std::nth_element(v.begin(), middle, v.end());
-    const int median = *middle;
-    std::int64_t deviation = 0;
-    for (const int x : v) deviation += std::abs(x - median);
-    return deviation <= std::int64_t{kFrameDeviation} * static_cast<std::int64_t>(v.size());
+    std::vector<int> channel(v.size());
+    for (std::size_t c = 0; c < 3; ++c) {
+        for (std::size_t i = 0; i < v.size(); ++i) channel[i] = v[i][c];
+        const auto middle = channel.begin() + static_cast<std::ptrdiff_t>(channel.size() / 2);
+        std::nth_element(channel.begin(), middle, channel.end());
+        const int median = *middle;
+        std::int64_t deviation = 0;
+        for (const auto& p : v) deviation += std::abs(p[c] - median);
+        if (deviation > std::int64_t{kFrameDeviation} * static_cast<std::int64_t>(v.size()))
+            return false;
+    }
+    return true;
 }
 
-int meanStep(const std::vector<int>& p, const std::vector<int>& q) {
+// The mean over the points of the largest difference of one channel.
+int meanStep(const ColourLine& p, const ColourLine& q) {
     std::int64_t sum = 0;
-    for (std::size_t i = 0; i < p.size() && i < q.size(); ++i) sum += std::abs(p[i] - q[i]);
+    for (std::size_t i = 0; i < p.size() && i < q.size(); ++i)
+        sum += std::max({std::abs(p[i][0] - q[i][0]), std::abs(p[i][1] - q[i][1]),
+                         std::abs(p[i][2] - q[i][2])});
     return p.empty() ? 0 : static_cast<int>(sum / static_cast<std::int64_t>(p.size()));
+}
+
+// Whether most of the screen steps strongly along its rows (noise, a sharp photograph behind
+// everything): nothing there is set off by an outline. Judged on every kSampledRow-th row.
+bool textured(const EdgeScreen& e) {
+    constexpr std::int32_t kSampledRow = 8;
+    constexpr int kTexturedPercent = 50;
+    std::int64_t steps = 0, points = 0;
+    for (std::int32_t y = 0; y < e.height(); y += kSampledRow) {
+        const std::uint8_t* row = e.row(y);
+        for (std::int32_t x = 3; x < 3 * e.width(); x += 3)
+            steps += EdgeScreen::stepBetween(row + x, row + x - 3) >= kEdgeStep ? 1 : 0;
+        points += e.width() - 1;
+    }
+    return steps * 100 > points * kTexturedPercent;
 }
 
 }  // namespace
 
-std::vector<OutlinePair> outlinePairs(const ScreenGrey& s, std::int32_t minWidth,
+std::vector<OutlinePair> outlinePairs(BgrView screen, std::int32_t minWidth,
                                       std::int32_t minHeight) {
+    const EdgeScreen e(screen);
+    if (textured(e)) return {};
     std::size_t allRound = 0;
-    const std::vector<PairBox> boxes = outlinedRectangles(s, minWidth, minHeight, allRound);
+    const std::vector<PairBox> boxes = outlinedRectangles(e, minWidth, minHeight, allRound);
     std::vector<OutlinePair> pairs;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = 0; j < boxes.size(); ++j) {
@@ -357,17 +420,18 @@ std::vector<OutlinePair> outlinePairs(const ScreenGrey& s, std::int32_t minWidth
                 std::abs(b.left - c.box.left) <= 1 && std::abs(b.right - c.box.right) <= 1 &&
                 b.top <= c.box.top && b.bottom >= c.box.bottom && areaOf(b) > areaOf(c.box))
                 c.box = b;
-    std::erase_if(kept, [&s](const OutlinePair& c) { return !sidesEndWithBox(s, c.box); });
+    std::erase_if(kept, [&e](const OutlinePair& c) { return !sidesEndWithBox(e, c.box); });
     return kept;
 }
 
-PairBox withoutFrame(const ScreenGrey& s, PairBox box) {
+PairBox withoutFrame(BgrView screen, PairBox box) {
+    const EdgeScreen e(screen);
     const PairBox outline = box;
     for (int side = 0; side < 4; ++side) {
-        std::vector<int> previous = lineIn(s, outline, side, 0);
+        ColourLine previous = lineIn(e, outline, side, 0);
         if (!ofOneColour(previous)) continue;
         for (std::int32_t k = 1; k <= kMostFrame; ++k) {
-            std::vector<int> line = lineIn(s, outline, side, k);
+            ColourLine line = lineIn(e, outline, side, k);
             if (meanStep(previous, line) >= kFrameStep) {
                 (side == 0   ? box.left
                  : side == 1 ? box.top

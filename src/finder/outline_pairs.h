@@ -15,14 +15,16 @@ struct OutlinePair {
     PairBox box;          // picture 1's outline: the lines inside its steps, frame included
 };
 
-// Every pair of outlined rectangles at least minWidth x minHeight, of the same size (to within
+// Every pair of outlined rectangles (outlined in colour: a picture may meet a backdrop of its
+// own grey in another hue) at least minWidth x minHeight, of the same size (to within
 // the scale a game may draw picture 2 at), side by side in the same rows or stacked in the same
 // columns, as a translation and as a mirror. Larger rectangles first; each placement once.
-std::vector<OutlinePair> outlinePairs(const ScreenGrey& s, std::int32_t minWidth,
+std::vector<OutlinePair> outlinePairs(BgrView screen, std::int32_t minWidth,
                                       std::int32_t minHeight);
 
 // The outline's frame taken off: each side moved in over lines of one colour that end on a clear
-// step to the picture within a frame's width. A side that meets no such step stays.
-PairBox withoutFrame(const ScreenGrey& s, PairBox box);
+// step (in any channel) to the picture within a frame's width. A side that meets no such step
+// stays.
+PairBox withoutFrame(BgrView screen, PairBox box);
 
 }  // namespace spotwise::finder

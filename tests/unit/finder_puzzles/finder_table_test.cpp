@@ -85,6 +85,10 @@ TEST_F(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {14, {}, "side by side, blurred along its rows: only the outlines place the copy"},
         {32, kTableScreen, "side by side, blurred along its rows: only the outlines place it"},
         {1005, {}, "side by side in wide frames, blurred along its rows"},
+        {1016, {}, "blurred along its rows, in a frame of nearly the backdrop's grey"},
+        {14, kTableScreen, "blurred along its rows: its top meets a backdrop of its own grey"},
+        {55, {}, "a pale picture on a checkerboard of its own grey in another hue"},
+        {41, {}, "mirrored, stacked, in a frame of the picture's own grey in another green"},
     };
     for (const ScreenCase& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);

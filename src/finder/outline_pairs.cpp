@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <tuple>
 
 namespace spotwise::finder {
 
 namespace {
 
-// A step of this much grey between neighbouring pixels is part of an outline.
+// A step of this much in one channel between neighbouring pixels is part of an outline.
 constexpr int kEdgeStep = 12;
 // An outline's side steps on this share of its points (percent), with no more than kMaxGap
-// points in a row that do not: a picture's edge can meet a backdrop of nearly its own grey.
+// points in a row that do not: a picture's edge can meet a backdrop of nearly its own colour.
 constexpr int kStrongPercent = 80;
 constexpr std::int32_t kMaxGap = 12;
-// A gap in an outline where the lines on both sides are of one grey, this many points or more
+// A gap in an outline where the lines on both sides are of one colour, this many points or more
 // long: the outline has ended there (a row of icons is no rectangle), however strong around it.
 constexpr int kDeadStep = 4;
 constexpr std::int32_t kDeadRun = 5;
@@ -24,7 +23,7 @@ constexpr std::int32_t kDeadRun = 5;
 constexpr std::int32_t kReach = 12;
 constexpr int kDensePercent = 60;
 // Two stretches of one outline end within this many points of each other, or one of them fades
-// out before its corner where the picture meets a backdrop of nearly its own grey.
+// out before its corner where the picture meets a backdrop of nearly its own colour.
 constexpr std::int32_t kEndSlack = 14;
 // A stretch that reaches its corner ends this near it: its last points of strong steps may run
 // out a few points over a backdrop's.
@@ -70,23 +69,16 @@ class EdgeScreen {
     BgrView v_;
 };
 
-// Whether the step between the lines meeting at (x, y) (rows y - 1 and y, or columns x - 1 and
-// x) is part of an outline: strong, and clearly stronger than the step along at least one of the
-// two lines there, as where a picture meets a plainer backdrop or frame. Noise and fine texture
-// step as much along their lines as across them.
-bool strongAcross(const EdgeScreen& e, std::int32_t x, std::int32_t y, bool betweenRows) {
-    const std::int32_t px = betweenRows ? x : x - 1, py = betweenRows ? y - 1 : y;
-    const int across = e.step(x, y, px, py);
-    if (across < kEdgeStep) return false;
-    // The previous point along each line.
-    const std::int32_t ax = betweenRows ? x - 1 : x, ay = betweenRows ? y : y - 1;
-    if ((betweenRows ? ax : ay) < 0) return true;
-    const int alongHere = e.step(x, y, ax, ay);
-    const int alongThere = e.step(px, py, betweenRows ? ax : ax - 1, betweenRows ? ay - 1 : ay);
-    return 2 * std::min(alongHere, alongThere) <= across;
-}
+// Whether the step between columns x - 1 and x at row y is part of an outline: strong, and
+// clearly stronger than the step along at least one of the two columns there, as where a picture
+// meets a plainer backdrop or frame. Noise and fine texture step as much along their lines as
+// across them. (Rows are judged the same way, a whole row at a time: keepOutlineSteps.)
 bool strongAcrossColumn(const EdgeScreen& e, std::int32_t x, std::int32_t y) {
-    return strongAcross(e, x, y, false);
+    const int across = e.step(x, y, x - 1, y);
+    if (across < kEdgeStep) return false;
+    if (y == 0) return true;
+    const int along = std::min(e.step(x, y, x, y - 1), e.step(x - 1, y, x - 1, y - 1));
+    return 2 * along <= across;
 }
 
 // Of the points flagged in `strong` (strong steps across, between row y - 1 and row y), those
@@ -244,7 +236,7 @@ std::vector<PairBox> outlinedRectangles(const EdgeScreen& e, std::int32_t minWid
                 const Run& top = runs[i];
                 const Run& bottom = runs[j];
                 // One end at least in common: the other may fade out before its corner where the
-                // picture meets a backdrop of nearly its own grey.
+                // picture meets a backdrop of nearly its own colour.
                 if (bottom.at - top.at < minHeight ||
                     (std::abs(bottom.from - top.from) > kEndSlack &&
                      std::abs(bottom.to - top.to) > kEndSlack))

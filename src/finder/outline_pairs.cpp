@@ -35,6 +35,8 @@ constexpr std::int32_t kScalePerMille = 15;
 // A screen that outlines more rectangles than this is a grid of tiles or stripes, not a game's
 // two pictures; the rectangles found up to there are paired.
 constexpr std::size_t kMostRectangles = 4000;
+// Nor more placements of one rectangle onto another than this, taken in the rectangles' order.
+constexpr std::size_t kMostPlacements = 1000;
 // Nor does a game's screen offer more pairs of stretches than this to join into rectangles.
 constexpr std::int32_t kMostChecks = 20000;
 // A frame is at most this wide; its lines are of one colour to within kFrameDeviation (mean
@@ -383,7 +385,7 @@ std::vector<OutlinePair> outlinePairs(BgrView screen, std::int32_t minWidth,
     const std::vector<PairBox> boxes = outlinedRectangles(e, minWidth, minHeight, allRound);
     std::vector<OutlinePair> pairs;
     for (std::size_t i = 0; i < boxes.size(); ++i)
-        for (std::size_t j = 0; j < boxes.size(); ++j) {
+        for (std::size_t j = 0; j < boxes.size() && pairs.size() < kMostPlacements; ++j) {
             const PairBox& p = boxes[i];
             const PairBox& q = boxes[j];
             if (i == j || !sameSize(p.width(), q.width()) || !sameSize(p.height(), q.height()))

@@ -395,26 +395,35 @@ std::vector<OutlinePair> outlinePairs(BgrView screen, std::int32_t minWidth,
             else if (q.top > p.bottom && std::abs(q.left - p.left) <= kSlack)
                 placementsBetween(p, q, true, pairs);
         }
-    // Nested outlines (a frame and the picture inside it) and the bands between streaks give
-    // the same placement again: each is kept once, with its largest rectangle.
+    // A band between two streaks of a picture pairs alone where the copy's outline fades out
+    // along the backdrop: it is grown to the largest outline of picture 1 around it with the
+    // same sides that stays clear of its copy, and given up when its sides go on beyond it even
+    // so. Nested outlines (a frame and the picture inside it) and the bands between streaks give
+    // the same placement again: each is kept once, with the largest rectangle whose sides end
+    // with it (a frame's sides may run on along a backdrop's squares where the picture's do not).
     std::vector<OutlinePair> kept;
-    for (const OutlinePair& c : pairs) {
+    for (OutlinePair c : pairs) {
+        const bool stacked =
+            c.mapping.mode == PairMode::stacked || c.mapping.mode == PairMode::mirroredStacked;
+        PairBox grown = c.box;
+        for (std::size_t i = 0; i < allRound; ++i)
+            if (const PairBox& b = boxes[i];
+                std::abs(b.left - c.box.left) <= 1 && std::abs(b.right - c.box.right) <= 1 &&
+                b.top <= c.box.top && b.bottom >= c.box.bottom && areaOf(b) > areaOf(grown) &&
+                (!stacked || b.height() <= c.mapping.b))
+                grown = b;
+        // Grown over a narrow gap up to a stacked copy, its sides run on into the copy's: the
+        // rectangle as paired is kept then.
+        if (sidesEndWithBox(e, grown))
+            c.box = grown;
+        else if (!sidesEndWithBox(e, c.box))
+            continue;
         const bool seen = std::any_of(kept.begin(), kept.end(), [&c](const OutlinePair& k) {
             return k.mapping.mode == c.mapping.mode && std::abs(k.mapping.a - c.mapping.a) <= 1 &&
                    std::abs(k.mapping.b - c.mapping.b) <= 1;
         });
         if (!seen) kept.push_back(c);
     }
-    // A band between two streaks of a picture pairs alone where the copy's outline fades out
-    // along the backdrop: it is grown to the largest outline of picture 1 around it with the
-    // same sides, and given up when its sides go on beyond it even so.
-    for (OutlinePair& c : kept)
-        for (std::size_t i = 0; i < allRound; ++i)
-            if (const PairBox& b = boxes[i];
-                std::abs(b.left - c.box.left) <= 1 && std::abs(b.right - c.box.right) <= 1 &&
-                b.top <= c.box.top && b.bottom >= c.box.bottom && areaOf(b) > areaOf(c.box))
-                c.box = b;
-    std::erase_if(kept, [&e](const OutlinePair& c) { return !sidesEndWithBox(e, c.box); });
     return kept;
 }
 

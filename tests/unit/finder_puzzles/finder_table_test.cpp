@@ -89,6 +89,8 @@ TEST_F(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {14, kTableScreen, "blurred along its rows: its top meets a backdrop of its own grey"},
         {55, {}, "a pale picture on a checkerboard of its own grey in another hue"},
         {41, {}, "mirrored, stacked, in a frame of the picture's own grey in another green"},
+        {1017, {}, "stacked in frames whose sides run on along a checkerboard's squares"},
+        {108, {}, "mirrored, stacked 9 px apart: the outline grown over the gap into its copy"},
     };
     for (const ScreenCase& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);

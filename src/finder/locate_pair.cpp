@@ -4,6 +4,7 @@
 
 #include "finder/finder.h"
 #include "finder/outline_pairs.h"
+#include "finder/outlined_extent.h"
 #include "finder/pair_extent.h"
 #include "finder/pair_search.h"
 #include "finder/picture_sides.h"
@@ -35,6 +36,19 @@ bool sidesMatch(const finder::ScreenGrey& grey, const finder::PictureExtent& ext
                               extent.box);
 }
 
+// The two copies' boxes on the screen: picture 2's corner is where picture 1's corner (its
+// top-right one under a mirror) maps.
+PicturePair pictureBoxes(const finder::PictureExtent& extent) {
+    const finder::PairBox& box = extent.box;
+    const finder::FineMapping& m = extent.mapping;
+    PicturePair pair;
+    pair.first = {box.left, box.top, box.width(), box.height()};
+    pair.second = {m.pixelX(m.flips() ? box.right : box.left), m.pixelY(box.top), box.width(),
+                   box.height()};
+    pair.mirrored = m.flips();
+    return pair;
+}
+
 }  // namespace
 
 std::optional<PicturePair> locatePicturePair(BgrView screen) {
@@ -43,18 +57,7 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
         return std::nullopt;
     const finder::ScreenGrey grey(screen);
     finder::RepeatGrid repeats(grey);
-    std::optional<PicturePair> found;
-    auto pairOf = [&found](const finder::PictureExtent& extent) {
-        const finder::PairBox& box = extent.box;
-        const finder::FineMapping& m = extent.mapping;
-        // Picture 2's corner is where picture 1's corner (its top-right one under a mirror) maps.
-        PicturePair pair;
-        pair.first = {box.left, box.top, box.width(), box.height()};
-        pair.second = {m.pixelX(m.flips() ? box.right : box.left), m.pixelY(box.top), box.width(),
-                       box.height()};
-        pair.mirrored = m.flips();
-        found = pair;
-    };
+    std::optional<finder::PictureExtent> found;
     // The placements best supported come first. Tiled backgrounds and rows of icons often
     // outrank the real pair, so every placement the search kept is tried; the search keeps a
     // bounded number. They are kept for a second round on larger shapes, which only a screen
@@ -84,7 +87,7 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
                 tried.push_back(c);
                 return false;
             }
-            pairOf(*extent);
+            found = extent;
             return true;
         });
         return tried;
@@ -94,7 +97,7 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
             const auto extent = finder::pictureExtentOnBlocks(grey, sums, c.mapping, c.seeds,
                                                               kMinWidth, kMinHeight, later);
             if (extent && (!later || sidesMatch(grey, *extent))) {
-                pairOf(*extent);
+                found = extent;
                 return;
             }
         }
@@ -123,19 +126,24 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
     // A picture 2 drawn a little brighter or darker over smooth areas, where the search, comparing
     // the copies' greys as they are, finds no agreement.
     if (!found) search(withBrightness(kOtherBrightness), true);
+    // A pair found above whose backdrop matches its copy's at the pair's offset (a checkerboard
+    // of the right period, a plain colour beside pictures side by side) may take in some of it,
+    // or a band of a streaked picture may pass alone. Where the screen outlines the same
+    // placement with a rectangle that shares two sides or more with the box found, the outline
+    // sets the box.
+    if (found) {
+        if (const auto outlined =
+                finder::outlinedExtent(screen, grey, *found, kMinWidth, kMinHeight))
+            found = outlined;
+        return pictureBoxes(*found);
+    }
     // Two rectangles of the same size that the screen outlines, whose content is too smooth or
     // streaked along the way the copies lie apart for any search above.
-    if (!found) {
-        for (const finder::OutlinePair& c : finder::outlinePairs(screen, kMinWidth, kMinHeight)) {
-            const auto extent = finder::pictureExtentInBox(
-                grey, c.mapping, finder::withoutFrame(screen, c.box), kMinWidth, kMinHeight);
-            if (extent) {
-                pairOf(*extent);
-                break;
-            }
-        }
-    }
-    return found;
+    for (const finder::OutlinePair& c : finder::outlinePairs(screen, kMinWidth, kMinHeight))
+        if (const auto extent = finder::pictureExtentInBox(
+                grey, c.mapping, finder::withoutFrame(screen, c.box), kMinWidth, kMinHeight))
+            return pictureBoxes(*extent);
+    return std::nullopt;
 }
 
 }  // namespace spotwise

@@ -27,6 +27,9 @@ constexpr int kRoughContentShare = 90;
 // The share of content lines a box given by an outline shows under the placement as given,
 // before the placement is measured.
 constexpr int kRoughBoxShare = 40;
+// The share a box given by an outline shows under the measured placement: the outline bounds
+// the picture already, and a dark or pale picture carries plain lines along its smooth parts.
+constexpr int kOutlinedContentShare = 80;
 // A box whose lines match the box a placement further on this much (percent) repeats there.
 constexpr int kNotRepeatedShare = 50;
 
@@ -464,7 +467,7 @@ std::optional<PictureExtent> pictureExtentInBox(const ScreenGrey& screen,
     const FineMapping fine = measureFineMapping(screen, mapping, box);
     if (!apart(fine, box)) return std::nullopt;
     const int offset = brightnessOffset(screen, fine, box);
-    if (contentShare(screen, fine, offset, box) < kContentShare ||
+    if (contentShare(screen, fine, offset, box) < kOutlinedContentShare ||
         !sidesMatch(screen, fine, offset, box))
         return std::nullopt;
     // Tiles repeat a third time in line with the two; a game's pair does not.

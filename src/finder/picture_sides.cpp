@@ -551,6 +551,17 @@ int contentShare(const ScreenGrey& s, const FineMapping& m, int offset, const Pa
     return static_cast<int>(content * 100 / (2 * kLines));
 }
 
+int matchShare(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box) {
+    std::int64_t matched = 0, points = 0;
+    for (std::int32_t y = box.top; y <= box.bottom; y += 2)
+        for (std::int32_t x = box.left; x <= box.right; x += 2) {
+            if (!s.inside(x, y)) continue;
+            ++points;
+            if (matches(s, m, offset, x, y)) ++matched;
+        }
+    return points > 0 ? static_cast<int>(matched * 100 / points) : 0;
+}
+
 std::optional<PairBox> settleSides(const ScreenGrey& s, const FineMapping& m, int offset,
                                    PairBox box) {
     for (int pass = 0; pass < 2; ++pass)

@@ -59,6 +59,11 @@ bool goesOn(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox
 // copy of itself is periodic along most of its lines, and is not.
 int contentShare(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box);
 
+// The share (in percent) of `box`'s points, every other one along rows and columns, that match
+// their counterparts, whatever their detail: a strip of picture does, a backdrop beside it that
+// the placement does not repeat mostly does not.
+int matchShare(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box);
+
 // Whether picture 2's box, as the mapping places it, keeps clear of picture 1's.
 bool apart(const FineMapping& m, const PairBox& b);
 

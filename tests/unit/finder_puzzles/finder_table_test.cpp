@@ -91,6 +91,10 @@ TEST_F(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {41, {}, "mirrored, stacked, in a frame of the picture's own grey in another green"},
         {1017, {}, "stacked in frames whose sides run on along a checkerboard's squares"},
         {108, {}, "mirrored, stacked 9 px apart: the outline grown over the gap into its copy"},
+        {52, {}, "small, dark and smooth in a thin frame: many plain lines along its smooth part"},
+        {130, {}, "mirrored on a checkerboard: a side stopped 38 px in; only its outline is sure"},
+        {265, {}, "found 24 px taller over a caption and a checkerboard that match the copy's"},
+        {208, {}, "a band of a streaked picture passed alone; its outline holds the whole"},
     };
     for (const ScreenCase& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);
@@ -105,6 +109,7 @@ TEST_F(FinderTableTest, GivesTheRightPairOrNoneOnScreensOnceMisread) {
         {31, kTableScreen,
          "a band of a smooth picture matched a band of its copy 83 px off (a tilted pattern)"},
         {139, {}, "a band of a streaked picture, its copy placed 6 px off across the streaks"},
+        {197, {}, "mirrored on diagonal stripes: an outline's sides run on up the stripes"},
     };
     for (const ScreenCase& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);

@@ -128,13 +128,14 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
     if (!found) search(withBrightness(kOtherBrightness), true);
     // A pair found above whose backdrop matches its copy's at the pair's offset (a checkerboard
     // of the right period, a plain colour beside pictures side by side) may take in some of it,
-    // or a band of a streaked picture may pass alone. Where the screen outlines the same
-    // placement with a rectangle that shares two sides or more with the box found, the outline
-    // sets the box.
+    // or a band of a streaked picture may pass alone; such a box mostly does not clearly end
+    // all round. There, where the screen outlines the same placement with a rectangle that
+    // shares two sides or more with the box found, the outline sets the box. (Looking for
+    // outlines on every screen with a pair would cost a quarter more time.)
     if (found) {
-        if (const auto outlined =
-                finder::outlinedExtent(screen, grey, *found, kMinWidth, kMinHeight))
-            found = outlined;
+        if (!clearlyEnds(grey, *found))
+            if (auto outlined = finder::outlinedExtent(screen, grey, *found, kMinWidth, kMinHeight))
+                found = std::move(outlined);
         return pictureBoxes(*found);
     }
     // Two rectangles of the same size that the screen outlines, whose content is too smooth or

@@ -134,8 +134,9 @@ std::optional<PicturePair> locatePicturePair(BgrView screen) {
     // outlines on every screen with a pair would cost a quarter more time.)
     if (found) {
         if (!clearlyEnds(grey, *found))
-            if (auto outlined = finder::outlinedExtent(screen, grey, *found, kMinWidth, kMinHeight))
-                found = std::move(outlined);
+            if (const auto outlined =
+                    finder::outlinedExtent(screen, grey, *found, kMinWidth, kMinHeight))
+                found = outlined;
         return pictureBoxes(*found);
     }
     // Two rectangles of the same size that the screen outlines, whose content is too smooth or

@@ -286,10 +286,13 @@ std::vector<PairBox> outlinedRectangles(const EdgeScreen& e, std::int32_t minWid
 }
 
 // Whether the box's side columns stop stepping beyond its top and its bottom, as a picture's do:
-// a band between two streaks of a picture lies between sides that go on.
-bool sidesEndWithBox(const EdgeScreen& e, const PairBox& box) {
+// a band between two streaks of a picture lies between sides that go on. Below a box whose
+// stacked copy begins within a few rows (`copyTop`, or -1), the copy's sides go on instead, and
+// the bottom is not judged.
+bool sidesEndWithBox(const EdgeScreen& e, const PairBox& box, std::int32_t copyTop) {
     constexpr std::int32_t kBeyond = 8;
     for (const std::int32_t outward : {-1, 1}) {
+        if (outward > 0 && copyTop >= 0 && copyTop <= box.bottom + kBeyond) continue;
         std::int32_t stepping = 0;
         for (std::int32_t k = 1; k <= kBeyond; ++k) {
             const std::int32_t y = (outward < 0 ? box.top : box.bottom) + outward * k;
@@ -413,10 +416,10 @@ std::vector<OutlinePair> outlinePairs(BgrView screen, std::int32_t minWidth,
                 (!stacked || b.height() <= c.mapping.b))
                 grown = b;
         // Grown over a narrow gap up to a stacked copy, its sides run on into the copy's: the
-        // rectangle as paired is kept then.
-        if (sidesEndWithBox(e, grown))
+        // rectangle as paired is kept then, and its own bottom, as near its copy, not judged.
+        if (sidesEndWithBox(e, grown, -1))
             c.box = grown;
-        else if (!sidesEndWithBox(e, c.box))
+        else if (!sidesEndWithBox(e, c.box, stacked ? c.box.top + c.mapping.b : -1))
             continue;
         const bool seen = std::any_of(kept.begin(), kept.end(), [&c](const OutlinePair& k) {
             return k.mapping.mode == c.mapping.mode && std::abs(k.mapping.a - c.mapping.a) <= 1 &&

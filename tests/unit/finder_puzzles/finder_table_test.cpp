@@ -95,6 +95,7 @@ TEST_F(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
         {130, {}, "mirrored on a checkerboard: a side stopped 38 px in; only its outline is sure"},
         {265, {}, "found 24 px taller over a caption and a checkerboard that match the copy's"},
         {208, {}, "a band of a streaked picture passed alone; its outline holds the whole"},
+        {5, {2560, 1440}, "stacked 2 px apart: the picture's sides run on into its copy's"},
     };
     for (const ScreenCase& c : cases) {
         const Puzzle puzzle = generator.make(c.seed, c.screen);

@@ -48,8 +48,8 @@ class FinderTableTest : public ::testing::Test {
     PuzzleGenerator generator{photos};
 };
 
-// Screens the locator once got wrong, each for a reason of its own, located exactly now. They
-// keep passing while the whole table (below) does not yet.
+// Screens the locator once got wrong, each for a reason of its own, located exactly now; most
+// lie outside the whole table's seeds (below).
 TEST_F(FinderTableTest, LocatesThePairsOfScreensOnceMissed) {
     const ScreenCase cases[] = {
         {37, {}, "a placement 5 px off along the picture matched it as well"},
@@ -144,8 +144,8 @@ TEST_F(FinderTableTest, FindsTheDifferencesOfGivenPairsOnceMissed) {
     }
 }
 
-// Waits for the finder's algorithm: enable it when findDifferences and locatePicturePair are in.
-TEST_F(FinderTableTest, DISABLED_LocatesEveryPairFindsTheDifferencesMarksNothingElse) {
+// The whole table against the targets.
+TEST_F(FinderTableTest, LocatesEveryPairFindsTheDifferencesMarksNothingElse) {
     std::int32_t located = 0, planted = 0, found = 0, falseMarks = 0;
     std::ostringstream failures;
     for (std::uint64_t seed = kFirstSeed; seed < kFirstSeed + kSeedCount; ++seed) {

@@ -1,5 +1,6 @@
 #include "finder/outlined_extent.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -20,10 +21,10 @@ constexpr int kTakenInShare = 80;
 // other, the same way round.
 bool samePlacement(const FineMapping& m, const PairMapping& n, const PairBox& box) {
     constexpr double kSamePlacement = 3;
+    const FineMapping given = FineMapping::of(n);
     const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
-    return m.flips() == n.flips() &&
-           std::abs(m.mapX(cx) - n.mapX(static_cast<int>(cx))) <= kSamePlacement &&
-           std::abs(m.mapY(cy) - n.mapY(static_cast<int>(cy))) <= kSamePlacement;
+    return m.flips() == given.flips() && std::abs(m.mapX(cx) - given.mapX(cx)) <= kSamePlacement &&
+           std::abs(m.mapY(cy) - given.mapY(cy)) <= kSamePlacement;
 }
 
 // The number of sides of the two boxes that lie within kSameSide pixels of each other.

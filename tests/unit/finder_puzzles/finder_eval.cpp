@@ -2,7 +2,7 @@
 // on the same puzzles (when built with OpenCV).
 //
 //   spotwise_finder_eval [--seeds N] [--first SEED] [--screen WxH] [--photos DIR] [--save DIR]
-//                        [--list]
+//                        [--list] [--dump]
 //
 // WxH at least 400x300 (default 1920x1080); 100 seeds from 1 by default. --photos cuts the
 // puzzles from every picture file in DIR instead of the packaged photographs (an acceptance set
@@ -10,7 +10,9 @@
 //
 // Prints the located pairs, recall and false marks per puzzle, by kind of difference and by
 // condition of picture 2. --list prints each puzzle's misses and false marks (the boxes found that
-// match nothing); --save writes each screen as DIR/puzzle-SEED.png.
+// match nothing); --dump prints every puzzle's outcome whole (the pair found and every box, with
+// the pair located and given), to compare two builds of the finder line by line; --save writes
+// each screen as DIR/puzzle-SEED.png.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -139,6 +141,18 @@ void listOutcome(const char* who, const Puzzle& puzzle, const FinderOutcome& out
     }
 }
 
+void dumpOutcome(const char* who, const Puzzle& puzzle, const FinderOutcome& outcome) {
+    std::printf("seed %llu %s:", static_cast<unsigned long long>(puzzle.seed), who);
+    if (outcome.pairFound) {
+        const PuzzleRect &f1 = outcome.first, &f2 = outcome.second;
+        std::printf(" pair %d,%d %d,%d %dx%d%s;", f1.left, f1.top, f2.left, f2.top, f1.width,
+                    f1.height, outcome.mirrored ? " mirrored" : "");
+    }
+    for (const PuzzleRect& b : outcome.found)
+        std::printf(" %d,%d %dx%d", b.left, b.top, b.width, b.height);
+    std::printf("\n");
+}
+
 void printTable(const std::vector<Column>& columns) {
     std::printf("%-22s", "");
     for (const Column& c : columns) std::printf(" | %-30s", c.name.c_str());
@@ -197,7 +211,7 @@ FinderOutcome timed(Column& column, Run run) {
 int usage() {
     std::fprintf(stderr,
                  "usage: spotwise_finder_eval [--seeds N] [--first SEED] [--screen WxH] "
-                 "[--photos DIR] [--save DIR] [--list]\n");
+                 "[--photos DIR] [--save DIR] [--list] [--dump]\n");
     return 2;
 }
 
@@ -207,7 +221,7 @@ int main(int argc, char** argv) {
     std::uint64_t first = 1, count = 100;
     PuzzleOptions options;
     std::filesystem::path saveDir, photoDir;
-    bool list = false;
+    bool list = false, dump = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -225,6 +239,8 @@ int main(int argc, char** argv) {
             saveDir = argv[++i];
         } else if (a == "--list") {
             list = true;
+        } else if (a == "--dump") {
+            dump = true;
         } else {
             return usage();
         }
@@ -260,6 +276,10 @@ int main(int argc, char** argv) {
         if (list) {
             listOutcome("ours", puzzle, ours);
             listOutcome("ours, pair given", puzzle, given);
+        }
+        if (dump) {
+            dumpOutcome("ours", puzzle, ours);
+            dumpOutcome("ours, pair given", puzzle, given);
         }
 #ifdef SPOTWISE_EVAL_CLASSIC
         const FinderOutcome classic = timed(columns[2], [&] {

@@ -54,6 +54,9 @@ FinderOutcome runOurFinderOnGivenPair(const Puzzle& puzzle) {
                             puzzle.conditions.mirrored};
     FinderOutcome outcome = findIn(puzzle, given);
     outcome.pairFound = outcome.pairLocated = true;
+    outcome.first = rectOf(given.first);
+    outcome.second = rectOf(given.second);
+    outcome.mirrored = given.mirrored;
     return outcome;
 }
 

@@ -11,8 +11,8 @@
 // Prints the located pairs, recall and false marks per puzzle, by kind of difference and by
 // condition of picture 2. --list prints each puzzle's misses and false marks (the boxes found that
 // match nothing); --dump prints every puzzle's outcome whole (the pair found and every box, with
-// the pair located and given), to compare two builds of the finder line by line; --save writes
-// each screen as DIR/puzzle-SEED.png.
+// the pair located and given, and its time), to compare two builds of the finder line by line;
+// --save writes each screen as DIR/puzzle-SEED.png.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -141,8 +141,10 @@ void listOutcome(const char* who, const Puzzle& puzzle, const FinderOutcome& out
     }
 }
 
-void dumpOutcome(const char* who, const Puzzle& puzzle, const FinderOutcome& outcome) {
-    std::printf("seed %llu %s:", static_cast<unsigned long long>(puzzle.seed), who);
+void dumpOutcome(const char* who, const Puzzle& puzzle, const FinderOutcome& outcome,
+                 double seconds) {
+    std::printf("seed %llu %s (%.1f ms):", static_cast<unsigned long long>(puzzle.seed), who,
+                1000 * seconds);
     if (outcome.pairFound) {
         const PuzzleRect &f1 = outcome.first, &f2 = outcome.second;
         std::printf(" pair %d,%d %d,%d %dx%d%s;", f1.left, f1.top, f2.left, f2.top, f1.width,
@@ -199,12 +201,15 @@ void printTable(const std::vector<Column>& columns) {
     }
 }
 
+// Runs `run`, adding its time to the column's; `seconds`, when given, receives it too.
 template <typename Run>
-FinderOutcome timed(Column& column, Run run) {
+FinderOutcome timed(Column& column, Run run, double* seconds = nullptr) {
     const auto start = std::chrono::steady_clock::now();
     FinderOutcome outcome = run();
-    column.seconds +=
+    const double took =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    column.seconds += took;
+    if (seconds != nullptr) *seconds = took;
     return outcome;
 }
 
@@ -268,18 +273,20 @@ int main(int argc, char** argv) {
                 .write(reinterpret_cast<const char*>(png.data()),
                        static_cast<std::streamsize>(png.size()));
         }
-        const FinderOutcome ours = timed(columns[0], [&] { return runOurFinder(puzzle); });
+        double oursSeconds = 0, givenSeconds = 0;
+        const FinderOutcome ours = timed(
+            columns[0], [&] { return runOurFinder(puzzle); }, &oursSeconds);
         record(columns[0], puzzle, ours);
-        const FinderOutcome given =
-            timed(columns[1], [&] { return runOurFinderOnGivenPair(puzzle); });
+        const FinderOutcome given = timed(
+            columns[1], [&] { return runOurFinderOnGivenPair(puzzle); }, &givenSeconds);
         record(columns[1], puzzle, given);
         if (list) {
             listOutcome("ours", puzzle, ours);
             listOutcome("ours, pair given", puzzle, given);
         }
         if (dump) {
-            dumpOutcome("ours", puzzle, ours);
-            dumpOutcome("ours, pair given", puzzle, given);
+            dumpOutcome("ours", puzzle, ours, oursSeconds);
+            dumpOutcome("ours, pair given", puzzle, given, givenSeconds);
         }
 #ifdef SPOTWISE_EVAL_CLASSIC
         const FinderOutcome classic = timed(columns[2], [&] {

@@ -8,10 +8,16 @@
 //                                  pair, alternated within every iteration: counters ours_ms,
 //                                  opencv_ms and their ratio
 //   ours/finder_locate_and_find    what the program does on a key press
+//   ours/finder_locate_and_find_40 the same over the 40 puzzles of seeds 1-40, all of them in
+//                                  every iteration (the time is theirs together): counters
+//                                  mean_ms, median_ms, p90_ms and slowest_ms per puzzle show the
+//                                  spread (a screen where the pair is found late tries many
+//                                  placements)
 //   ours/finder_locate_uniform, ours/finder_locate_icon_grid, ours/finder_locate_noise: screens
 //                                  with no pair
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -32,6 +38,7 @@ using namespace spotwise;
 using namespace spotwise::puzzles;
 
 constexpr int kPuzzleCount = 6;
+constexpr int kSpreadCount = 40;
 
 double threadSeconds() {
     timespec now{};
@@ -45,17 +52,24 @@ double timed(const std::function<void()>& call) {
     return threadSeconds() - start;
 }
 
-const std::vector<Puzzle>& benchPuzzles() {
+// Seeds 1 to kSpreadCount; the first kPuzzleCount of them are the benchmark's usual set.
+const std::vector<Puzzle>& spreadPuzzles() {
     static const std::vector<Puzzle> all = [] {
         PhotoLibrary photos;
         PuzzleGenerator generator(photos);
         std::vector<Puzzle> made;
-        for (std::uint64_t seed = 1; seed <= kPuzzleCount; ++seed) {
+        for (std::uint64_t seed = 1; seed <= kSpreadCount; ++seed) {
             made.push_back(generator.make(seed, {1920, 1080}));
         }
         return made;
     }();
     return all;
+}
+
+const std::vector<Puzzle>& benchPuzzles() {
+    static const std::vector<Puzzle> first(spreadPuzzles().begin(),
+                                           spreadPuzzles().begin() + kPuzzleCount);
+    return first;
 }
 
 BgrView viewOf(const Canvas& canvas) {
@@ -106,22 +120,58 @@ void givenPair(benchmark::State& state) {
 #endif
 }
 
+// What a key press costs on the puzzle's screen: locating, then finding; the differences found.
+std::size_t locateAndFindOn(const Puzzle& p) {
+    const BgrView screen = viewOf(p.screen);
+    const std::optional<PicturePair> pair = locatePicturePair(screen);
+    if (!pair) return 0;
+    return findDifferences(subView(screen, pair->first), subView(screen, pair->second),
+                           pair->mirrored)
+        .size();
+}
+
 void locateAndFind(benchmark::State& state) {
     const std::vector<Puzzle>& all = benchPuzzles();
     std::size_t next = 0, found = 0;
     for (auto _ : state) {
         const Puzzle& p = all[next++ % all.size()];
-        state.SetIterationTime(timed([&] {
-            const BgrView screen = viewOf(p.screen);
-            const std::optional<PicturePair> pair = locatePicturePair(screen);
-            if (pair) {
-                found += findDifferences(subView(screen, pair->first),
-                                         subView(screen, pair->second), pair->mirrored)
-                             .size();
-            }
-        }));
+        state.SetIterationTime(timed([&] { found += locateAndFindOn(p); }));
     }
     benchmark::DoNotOptimize(found);
+}
+
+void locateAndFindSpread(benchmark::State& state) {
+    const std::vector<Puzzle>& all = spreadPuzzles();
+    std::size_t found = 0;
+    // Each puzzle's fastest time over the iterations: the spread is the puzzles', not the
+    // machine's.
+    std::vector<double> fastest(all.size(), 1e9);
+    double seconds = 0;
+    std::int64_t rounds = 0;
+    for (auto _ : state) {
+        double total = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const double took = timed([&] { found += locateAndFindOn(all[i]); });
+            fastest[i] = std::min(fastest[i], took);
+            total += took;
+        }
+        state.SetIterationTime(total);
+        seconds += total;
+        ++rounds;
+    }
+    benchmark::DoNotOptimize(found);
+    std::sort(fastest.begin(), fastest.end());
+    const auto at = [&](double share) {
+        return 1e3 *
+               fastest[static_cast<std::size_t>(share * static_cast<double>(fastest.size() - 1))];
+    };
+    state.counters["mean_ms"] =
+        rounds > 0
+            ? 1e3 * seconds / static_cast<double>(rounds * static_cast<std::int64_t>(all.size()))
+            : 0;
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p90_ms"] = at(0.9);
+    state.counters["slowest_ms"] = at(1.0);
 }
 
 void locateOn(benchmark::State& state, const Canvas& screen) {
@@ -181,6 +231,7 @@ int main(int argc, char** argv) {
     static const Canvas noise = noiseScreen();
     tuned(benchmark::RegisterBenchmark("pair/finder_given_pair", givenPair));
     tuned(benchmark::RegisterBenchmark("ours/finder_locate_and_find", locateAndFind));
+    tuned(benchmark::RegisterBenchmark("ours/finder_locate_and_find_40", locateAndFindSpread));
     tuned(benchmark::RegisterBenchmark("ours/finder_locate_uniform",
                                        [](benchmark::State& s) { locateOn(s, uniform); }));
     tuned(benchmark::RegisterBenchmark("ours/finder_locate_icon_grid",
@@ -189,7 +240,7 @@ int main(int argc, char** argv) {
                                        [](benchmark::State& s) { locateOn(s, noise); }));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchPuzzles();  // made before any timing starts
+    spreadPuzzles();  // made before any timing starts
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

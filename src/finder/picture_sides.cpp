@@ -37,28 +37,30 @@ constexpr std::int32_t kMaxJump = 12;
 constexpr std::int32_t kSmoothReach = 3 * kMaxJump;
 constexpr int kSmoothPercent = 90;
 
-// Whether the point's grey, with the brightness offset, is near its counterpart's, read between
-// pixels where the mapping falls (bilinear): a range around the counterpart would let any line
-// over a textured background match.
+// Whether `a` (a point's grey with the brightness offset) is near its counterpart's, read
+// between the greys g00 g10 of one row and g01 g11 of the next at (tx, ty) (bilinear): a range
+// around the counterpart would let any line over a textured background match.
+inline bool nearBilinear(int a, int g00, int g10, int g01, int g11, double tx, double ty) {
+    // The bilinear value lies between the four greys (to within rounding): where the point is
+    // within 9 of all of them, or over 10 from all on one side, that settles it.
+    const int lo = std::min(std::min(g00, g10), std::min(g01, g11));
+    const int hi = std::max(std::max(g00, g10), std::max(g01, g11));
+    constexpr int kWhole = static_cast<int>(kTolerance);
+    if (a < lo - kWhole || a > hi + kWhole) return false;
+    if (a > hi - kWhole && a < lo + kWhole) return true;
+    const double q = (1 - ty) * ((1 - tx) * g00 + tx * g10) + ty * ((1 - tx) * g01 + tx * g11);
+    return std::abs(a - q) <= kTolerance;
+}
+
+// Whether the point's grey, with the brightness offset, is near its counterpart's (nearBilinear).
 bool matches(const ScreenGrey& s, const FineMapping& m, int offset, std::int32_t x,
              std::int32_t y) {
     const double fx = m.mapX(x), fy = m.mapY(y);
     const auto x0 = static_cast<std::int32_t>(std::floor(fx));
     const auto y0 = static_cast<std::int32_t>(std::floor(fy));
     if (!s.inside(x0, y0) || !s.inside(x0 + 1, y0 + 1)) return false;
-    // The bilinear value lies between the four greys (to within rounding): where the point is
-    // within 9 of all of them, or over 10 from all on one side, that settles it.
-    const int a = s.at(x, y) + offset;
-    const int g00 = s.at(x0, y0), g10 = s.at(x0 + 1, y0), g01 = s.at(x0, y0 + 1),
-              g11 = s.at(x0 + 1, y0 + 1);
-    const int lo = std::min({g00, g10, g01, g11}), hi = std::max({g00, g10, g01, g11});
-    constexpr int kWhole = static_cast<int>(kTolerance);
-    if (a < lo - kWhole || a > hi + kWhole) return false;
-    if (a > hi - kWhole && a < lo + kWhole) return true;
-    const double tx = fx - x0, ty = fy - y0;
-    const double q = (1 - ty) * ((1 - tx) * s.at(x0, y0) + tx * s.at(x0 + 1, y0)) +
-                     ty * ((1 - tx) * s.at(x0, y0 + 1) + tx * s.at(x0 + 1, y0 + 1));
-    return std::abs(s.at(x, y) + offset - q) <= kTolerance;
+    return nearBilinear(s.at(x, y) + offset, s.at(x0, y0), s.at(x0 + 1, y0), s.at(x0, y0 + 1),
+                        s.at(x0 + 1, y0 + 1), fx - x0, fy - y0);
 }
 
 struct LineSpan {
@@ -73,28 +75,66 @@ LineSpan spanOf(const PairBox& b, int side) {
     return {false, b.top + b.height() / 10, b.bottom - b.height() / 10};
 }
 
-// Whether the values repeat almost exactly with a short period, as along a tiled or striped
+// Whether the sum of |a[i] - b[i]| over the first `n` points is at most `bound`, added in blocks
+// short enough to give up on most shifts of a photograph early and long enough to be added a
+// vector at a time.
+bool differenceWithin(const std::uint8_t* a, const std::uint8_t* b, std::size_t n,
+                      std::int64_t bound) {
+    constexpr std::size_t kBlock = 32;
+    std::int64_t sum = 0;
+    // The sum only grows: once part of it is over the bound, the whole is too.
+    for (std::size_t i = 0; i < n && sum <= bound; i += kBlock) {
+        const std::size_t end = std::min(i + kBlock, n);
+        int block = 0;
+        for (std::size_t j = i; j < end; ++j) block += std::abs(a[j] - b[j]);
+        sum += block;
+    }
+    return sum <= bound;
+}
+
+// Whether the `n` values repeat almost exactly with a short period, as along a tiled or striped
 // background: such a line matches a copy of itself wherever the period fits, so its match says
-// nothing about the picture.
-bool periodic(const std::vector<int>& v) {
+// nothing about the picture. `detail`: the sum of the steps from each value to the next.
+bool periodic(const std::uint8_t* v, std::size_t n, std::int64_t detail) {
     constexpr std::size_t kLongestPeriod = 100;
-    std::int64_t detail = 0;
-    for (std::size_t i = 0; i + 1 < v.size(); ++i) detail += std::abs(v[i] - v[i + 1]);
-    const auto n = static_cast<std::int64_t>(v.size());
-    if (n == 0 || detail < n) return false;
-    for (std::size_t k = 2; k <= kLongestPeriod && 2 * k <= v.size(); ++k) {
-        const auto m = static_cast<std::int64_t>(v.size() - k);
+    const auto points = static_cast<std::int64_t>(n);
+    if (n == 0 || detail < points) return false;
+    for (std::size_t k = 2; k <= kLongestPeriod && 2 * k <= n; ++k) {
+        const auto m = static_cast<std::int64_t>(n - k);
         // Nearly the same values one period on, allowing for a gradient under the tiling.
-        const std::int64_t bound = std::min(2 * m, detail * m / n);
-        std::int64_t sum = 0;
-        for (std::size_t i = 0; i + k < v.size() && sum <= bound; ++i)
-            sum += std::abs(v[i] - v[i + k]);
-        if (sum <= bound) return true;
+        const std::int64_t bound = std::min(2 * m, detail * m / points);
+        if (differenceWithin(v, v + k, n - k, bound)) return true;
     }
     return false;
 }
 
 enum class Line : std::uint8_t { none, textured, smooth };
+
+// What a line that matches its counterpart is, from its `n` greys (at least 2).
+Line kindOf(const std::uint8_t* v, std::size_t n) {
+    int lo = 255, hi = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        lo = std::min(lo, int{v[i]});
+        hi = std::max(hi, int{v[i]});
+    }
+    if (hi - lo <= kPlainRange) return Line::none;
+    std::int64_t detail = 0, rough = 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const int step = std::abs(v[i] - v[i - 1]);
+        detail += step;
+        rough += step >= kRoughStep ? 1 : 0;
+    }
+    if (periodic(v, n, detail)) return Line::none;
+    return rough * 100 >= static_cast<std::int64_t>(n - 1) * kRoughPercent ? Line::textured
+                                                                           : Line::smooth;
+}
+
+// Whether every point of the line at `at` lies on the screen (for a span of at least one point):
+// the ends of its span are its outermost points.
+bool onScreen(const ScreenGrey& s, const LineSpan& span, std::int32_t at) {
+    return s.inside(span.horizontal ? span.from : at, span.horizontal ? at : span.from) &&
+           s.inside(span.horizontal ? span.to : at, span.horizontal ? at : span.to);
+}
 
 // Whole part of a value well within the range of an int, as std::floor gives it.
 inline std::int32_t floorOf(double v) {
@@ -102,124 +142,133 @@ inline std::int32_t floorOf(double v) {
     return v < i ? i - 1 : i;
 }
 
-// matches() along one line of the kept grey (only there: it reads the kept rows): the line's own
-// axis maps to the same place at every point, so that part of the counterpart (and its rows, for
-// a row) is worked out once. Decides as matches() does, to the same bit.
-class LineMatcher {
-  public:
-    LineMatcher(const ScreenGrey& s, const FineMapping& m, int offset, bool horizontal,
-                std::int32_t at)
-        : s_(s), m_(m), offset_(offset), horizontal_(horizontal) {
-        const double f = horizontal ? m.mapY(at) : m.mapX(at);
-        fixed_ = floorOf(f);
-        t_ = f - fixed_;
-        const std::int32_t across = horizontal ? s.height() : s.width();
-        fixedInside_ = fixed_ >= 0 && fixed_ + 1 < across;
-        if (horizontal && fixedInside_) {
-            row0_ = s.keptRow(fixed_);
-            row1_ = s.keptRow(fixed_ + 1);
+// Whether no more than `allowed` of the line's points miss their counterparts (matches()), on
+// the kept grey (only there: it reads the kept rows): the line's own axis maps to the same place
+// at every point, so that part of the counterpart (and its rows, for a row) is worked out once.
+// Decides each point as matches() does, to the same bit, and gives up at the first miss too
+// many: most lines outside the picture are given up on within their first points.
+bool fewMissesKept(const ScreenGrey& s, const FineMapping& m, int offset, const LineSpan& span,
+                   std::int32_t at, std::int32_t allowed) {
+    const double f = span.horizontal ? m.mapY(at) : m.mapX(at);
+    const std::int32_t fixed = floorOf(f);
+    const double t = f - fixed;
+    const std::int32_t across = span.horizontal ? s.height() : s.width();
+    // Off the screen that way every point misses, and a line has more points than it may miss.
+    if (fixed < 0 || fixed + 1 >= across) return false;
+    const auto w = static_cast<std::ptrdiff_t>(s.width());
+    std::int32_t misses = 0;
+    if (span.horizontal) {
+        const std::uint8_t* own = s.keptRow(at);
+        const std::uint8_t* r0 = s.keptRow(fixed);
+        const std::uint8_t* r1 = s.keptRow(fixed + 1);
+        const auto pairs = static_cast<std::uint32_t>(s.width() - 1);
+        for (std::int32_t i = span.from; i <= span.to; ++i) {
+            const double g = m.mapX(i);
+            const std::int32_t along = floorOf(g);
+            // A negative place wraps round past the last pair.
+            if (static_cast<std::uint32_t>(along) < pairs) {
+                const auto j = static_cast<std::size_t>(along);
+                if (nearBilinear(own[i] + offset, r0[j], r0[j + 1], r1[j], r1[j + 1], g - along, t))
+                    continue;
+            }
+            if (++misses > allowed) return false;
+        }
+        return true;
+    }
+    const std::uint8_t* own = s.keptRow(0) + at;
+    const std::uint8_t* column = s.keptRow(0) + fixed;
+    const auto pairs = static_cast<std::uint32_t>(s.height() - 1);
+    for (std::int32_t i = span.from; i <= span.to; ++i) {
+        const double g = m.mapY(i);
+        const std::int32_t along = floorOf(g);
+        if (static_cast<std::uint32_t>(along) < pairs) {
+            const std::uint8_t* p = column + along * w;
+            if (nearBilinear(own[i * w] + offset, p[0], p[1], p[w], p[w + 1], t, g - along))
+                continue;
+        }
+        if (++misses > allowed) return false;
+    }
+    return true;
+}
+
+// fewMissesKept off the kept grey, a point at a time.
+bool fewMisses(const ScreenGrey& s, const FineMapping& m, int offset, const LineSpan& span,
+               std::int32_t at, std::int32_t allowed) {
+    std::int32_t misses = 0;
+    for (std::int32_t i = span.from; i <= span.to; ++i) {
+        const std::int32_t x = span.horizontal ? i : at, y = span.horizontal ? at : i;
+        if (!matches(s, m, offset, x, y) && ++misses > allowed) return false;
+    }
+    return true;
+}
+
+// The line's greys one after another: on the kept grey a row is read in place, other lines are
+// copied into `values`.
+const std::uint8_t* greysOf(const ScreenGrey& s, const LineSpan& span, std::int32_t at,
+                            std::vector<std::uint8_t>& values) {
+    if (s.keptRow(0) != nullptr && span.horizontal) return s.keptRow(at) + span.from;
+    values.resize(static_cast<std::size_t>(span.to - span.from + 1));
+    std::uint8_t* out = values.data();
+    if (s.keptRow(0) != nullptr) {
+        const auto w = static_cast<std::ptrdiff_t>(s.width());
+        const std::uint8_t* p = s.keptRow(span.from) + at;
+        for (std::int32_t i = span.from; i <= span.to; ++i, p += w) *out++ = *p;
+    } else {
+        for (std::int32_t i = span.from; i <= span.to; ++i) {
+            const std::int32_t x = span.horizontal ? i : at, y = span.horizontal ? at : i;
+            *out++ = static_cast<std::uint8_t>(s.at(x, y));
         }
     }
-
-    // Whether the point at `i` along the line, whose grey is `v`, matches its counterpart.
-    bool matches(std::int32_t i, int v) const {
-        if (!fixedInside_) return false;
-        const double f = horizontal_ ? m_.mapX(i) : m_.mapY(i);
-        const std::int32_t along = floorOf(f);
-        const std::int32_t length = horizontal_ ? s_.width() : s_.height();
-        if (along < 0 || along + 1 >= length) return false;
-        int g00 = 0, g10 = 0, g01 = 0, g11 = 0;
-        double tx = 0, ty = 0;
-        if (horizontal_) {
-            g00 = row0_[along];
-            g10 = row0_[along + 1];
-            g01 = row1_[along];
-            g11 = row1_[along + 1];
-            tx = f - along;
-            ty = t_;
-        } else {
-            const std::uint8_t* r0 = s_.keptRow(along);
-            const std::uint8_t* r1 = s_.keptRow(along + 1);
-            g00 = r0[fixed_];
-            g10 = r0[fixed_ + 1];
-            g01 = r1[fixed_];
-            g11 = r1[fixed_ + 1];
-            tx = t_;
-            ty = f - along;
-        }
-        const int a = v + offset_;
-        const int lo = std::min({g00, g10, g01, g11}), hi = std::max({g00, g10, g01, g11});
-        constexpr int kWhole = static_cast<int>(kTolerance);
-        if (a < lo - kWhole || a > hi + kWhole) return false;
-        if (a > hi - kWhole && a < lo + kWhole) return true;
-        const double q = (1 - ty) * ((1 - tx) * g00 + tx * g10) + ty * ((1 - tx) * g01 + tx * g11);
-        return std::abs(v + offset_ - q) <= kTolerance;
-    }
-
-  private:
-    const ScreenGrey& s_;
-    const FineMapping& m_;
-    int offset_;
-    bool horizontal_;
-    std::int32_t fixed_ = 0;
-    double t_ = 0;
-    bool fixedInside_ = false;
-    const std::uint8_t* row0_ = nullptr;
-    const std::uint8_t* row1_ = nullptr;
-};
+    return values.data();
+}
 
 // What the line at `at` is: picture content with detail, smooth content (only content where it
 // carries on from the line at `inner`), or not content at all.
 Line judgeLine(const ScreenGrey& s, const FineMapping& m, int offset, const LineSpan& span,
-               std::int32_t at, std::vector<int>& values) {
-    std::int32_t n = 0, matched = 0, rough = 0;
-    int previous = -1, lo = 255, hi = 0;
-    values.clear();
+               std::int32_t at, std::vector<std::uint8_t>& values) {
     const std::int32_t length = std::max(span.to - span.from + 1, 0);
-    // Below this many matches the line is no content, whatever else it shows: most lines outside
-    // the picture are given up on within their first points.
-    const std::int64_t needed = (std::int64_t{length} * kMatchPercent + 99) / 100;
+    if (length < 8) return Line::none;
     // A point off the screen anywhere along the line makes it no content.
-    if (length > 0 &&
-        (!s.inside(span.horizontal ? span.from : at, span.horizontal ? at : span.from) ||
-         !s.inside(span.horizontal ? span.to : at, span.horizontal ? at : span.to)))
-        return Line::none;
-    // On the kept grey the line is read along its row, or down its column, and its counterparts
-    // through a LineMatcher.
-    const bool kept = length > 0 && s.keptRow(0) != nullptr;
-    const LineMatcher along(s, m, offset, span.horizontal, at);
-    const std::uint8_t* own =
-        kept ? (span.horizontal ? s.keptRow(at) + span.from : s.keptRow(span.from) + at) : nullptr;
-    const std::ptrdiff_t ownStep = span.horizontal ? 1 : s.width();
-    for (std::int32_t i = span.from; i <= span.to; ++i) {
-        const std::int32_t x = span.horizontal ? i : at, y = span.horizontal ? at : i;
-        const int v = own != nullptr ? *own : s.at(x, y);
-        if (own != nullptr) own += ownStep;
-        if (previous >= 0 && std::abs(v - previous) >= kRoughStep) ++rough;
-        previous = v;
-        values.push_back(v);
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-        ++n;
-        if (kept ? along.matches(i, v) : matches(s, m, offset, x, y)) ++matched;
-        if (matched + (span.to - i) < needed) return Line::none;
-    }
-    if (n < 8 || matched * 100 < n * kMatchPercent || hi - lo <= kPlainRange || periodic(values))
-        return Line::none;
-    return rough * 100 >= (n - 1) * kRoughPercent ? Line::textured : Line::smooth;
+    if (!onScreen(s, span, at)) return Line::none;
+    // Below this many matches the line is no content, whatever else it shows.
+    const auto needed =
+        static_cast<std::int32_t>((std::int64_t{length} * kMatchPercent + 99) / 100);
+    const bool enough = s.keptRow(0) != nullptr
+                            ? fewMissesKept(s, m, offset, span, at, length - needed)
+                            : fewMisses(s, m, offset, span, at, length - needed);
+    if (!enough) return Line::none;
+    return kindOf(greysOf(s, span, at, values), static_cast<std::size_t>(length));
+}
+
+// The sum of |a[i] - b[i]| over the first `n` points, a vector at a time.
+std::int64_t differenceOf(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += std::abs(a[i] - b[i]);
+    return sum;
 }
 
 // Mean step between two parallel lines.
 int lineStep(const ScreenGrey& s, const LineSpan& span, std::int32_t at1, std::int32_t at2) {
-    std::int64_t sum = 0, n = 0;
-    for (std::int32_t i = span.from; i <= span.to; ++i) {
-        const std::int32_t x1 = span.horizontal ? i : at1, y1 = span.horizontal ? at1 : i;
-        const std::int32_t x2 = span.horizontal ? i : at2, y2 = span.horizontal ? at2 : i;
-        if (!s.inside(x1, y1) || !s.inside(x2, y2)) return 255;
-        sum += std::abs(s.at(x1, y1) - s.at(x2, y2));
-        ++n;
+    if (span.from > span.to) return 255;
+    if (!onScreen(s, span, at1) || !onScreen(s, span, at2)) return 255;
+    const auto n = static_cast<std::int64_t>(span.to - span.from + 1);
+    std::int64_t sum = 0;
+    if (s.keptRow(0) != nullptr && span.horizontal) {
+        sum = differenceOf(s.keptRow(at1) + span.from, s.keptRow(at2) + span.from,
+                           static_cast<std::size_t>(n));
+    } else if (s.keptRow(0) != nullptr) {
+        const auto w = static_cast<std::ptrdiff_t>(s.width());
+        const std::uint8_t* p1 = s.keptRow(span.from) + at1;
+        const std::uint8_t* p2 = s.keptRow(span.from) + at2;
+        for (std::int64_t i = 0; i < n; ++i) sum += std::abs(p1[i * w] - p2[i * w]);
+    } else {
+        for (std::int32_t i = span.from; i <= span.to; ++i) {
+            const std::int32_t x1 = span.horizontal ? i : at1, y1 = span.horizontal ? at1 : i;
+            const std::int32_t x2 = span.horizontal ? i : at2, y2 = span.horizontal ? at2 : i;
+            sum += std::abs(s.at(x1, y1) - s.at(x2, y2));
+        }
     }
-    return n > 0 ? static_cast<int>(sum / n) : 255;
+    return static_cast<int>(sum / n);
 }
 
 std::int32_t& sideOf(PairBox& b, int side) {
@@ -235,7 +284,7 @@ bool settleSide(const ScreenGrey& s, const FineMapping& m, int offset, PairBox& 
     // Indexed by the line's place on the screen, 0 while not judged yet.
     std::vector<std::uint8_t> judged(
         static_cast<std::size_t>(span.horizontal ? s.height() : s.width()), 0);
-    std::vector<int> values;
+    std::vector<std::uint8_t> values;
     auto judge = [&](std::int32_t at) {
         if (at < 0 || static_cast<std::size_t>(at) >= judged.size())
             return judgeLine(s, m, offset, span, at, values);
@@ -291,14 +340,15 @@ bool settleSide(const ScreenGrey& s, const FineMapping& m, int offset, PairBox& 
 }
 
 // Whether the line's greys all lie within kPlainRange of each other.
-bool plain(const ScreenGrey& s, const LineSpan& span, std::int32_t at) {
+// A line partly off the screen is too, and so is an empty one.
+bool plain(const ScreenGrey& s, const LineSpan& span, std::int32_t at,
+           std::vector<std::uint8_t>& values) {
+    if (span.from > span.to || !onScreen(s, span, at)) return true;
+    const std::uint8_t* v = greysOf(s, span, at, values);
     int lo = 255, hi = 0;
-    for (std::int32_t i = span.from; i <= span.to; ++i) {
-        const std::int32_t x = span.horizontal ? i : at, y = span.horizontal ? at : i;
-        if (!s.inside(x, y)) return true;
-        const int v = s.at(x, y);
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
+    for (std::size_t i = 0, n = static_cast<std::size_t>(span.to - span.from + 1); i < n; ++i) {
+        lo = std::min(lo, int{v[i]});
+        hi = std::max(hi, int{v[i]});
     }
     return hi - lo <= kPlainRange;
 }
@@ -308,6 +358,7 @@ bool plain(const ScreenGrey& s, const LineSpan& span, std::int32_t at) {
 // counterpart: they cannot match, yet they are picture 1's own.
 PairBox outToOwnEdges(const ScreenGrey& s, PairBox box) {
     constexpr std::int32_t kMostUnmatched = 2;
+    std::vector<std::uint8_t> values;
     for (int side = 0; side < 4; ++side) {
         const std::int32_t outward = side < 2 ? -1 : 1;
         const LineSpan span = spanOf(box, side);
@@ -320,7 +371,7 @@ PairBox outToOwnEdges(const ScreenGrey& s, PairBox box) {
                 break;
             }
             // A plain line is a frame's or a plain background's, not the picture's.
-            if (plain(s, span, from + outward * (k + 1))) break;
+            if (plain(s, span, from + outward * (k + 1), values)) break;
             smoothest = std::max(smoothest, step);
         }
     }
@@ -359,7 +410,7 @@ namespace {
 // nothing when it lies off the screen or the box grown to it is not clear of picture 2.
 std::optional<Line> lineBeyond(const ScreenGrey& s, const FineMapping& m, int offset,
                                const PairBox& box, int side, std::int32_t beyond,
-                               std::vector<int>& values) {
+                               std::vector<std::uint8_t>& values) {
     PairBox wider = box;
     sideOf(wider, side) += (side < 2 ? -1 : 1) * beyond;
     const std::int32_t at = sideOf(wider, side);
@@ -372,7 +423,7 @@ std::optional<Line> lineBeyond(const ScreenGrey& s, const FineMapping& m, int of
 }  // namespace
 
 bool endsAt(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side) {
-    std::vector<int> values;
+    std::vector<std::uint8_t> values;
     for (std::int32_t beyond = 2; beyond <= 3; ++beyond) {
         const std::optional<Line> line = lineBeyond(s, m, offset, box, side, beyond, values);
         if (!line || *line != Line::none) return false;
@@ -467,7 +518,7 @@ PairBox reachClearEdges(const ScreenGrey& s, const FineMapping& m, int offset, P
 }
 
 bool goesOn(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box, int side) {
-    std::vector<int> values;
+    std::vector<std::uint8_t> values;
     for (std::int32_t beyond = 1; beyond <= 3; ++beyond) {
         const std::optional<Line> line = lineBeyond(s, m, offset, box, side, beyond, values);
         if (!line || *line == Line::none) return false;
@@ -476,7 +527,7 @@ bool goesOn(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox
 }
 
 PairBox extendToEnds(const ScreenGrey& s, const FineMapping& m, int offset, PairBox box) {
-    std::vector<int> values;
+    std::vector<std::uint8_t> values;
     for (int side = 0; side < 4; ++side) {
         if (endsAt(s, m, offset, box, side)) continue;
         const std::int32_t outward = side < 2 ? -1 : 1;
@@ -536,7 +587,7 @@ PairBox extendToEnds(const ScreenGrey& s, const FineMapping& m, int offset, Pair
 
 int contentShare(const ScreenGrey& s, const FineMapping& m, int offset, const PairBox& box) {
     constexpr std::int32_t kLines = 24;
-    std::vector<int> values;
+    std::vector<std::uint8_t> values;
     std::int32_t content = 0;
     for (const bool horizontal : {true, false}) {
         const LineSpan span =

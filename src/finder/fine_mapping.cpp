@@ -115,21 +115,70 @@ std::optional<Shift> bestShift(const ScreenGrey& s, const PairMapping& m, std::i
     return shift;
 }
 
-// The grey read between pixels where the mapping falls (bilinear), or nothing off the screen.
-std::optional<double> greyAt(const ScreenGrey& s, double fx, double fy) {
-    const auto x0 = static_cast<std::int32_t>(std::floor(fx));
-    const auto y0 = static_cast<std::int32_t>(std::floor(fy));
-    if (!s.inside(x0 - 1, y0 - 1) || !s.inside(x0 + 2, y0 + 2)) return std::nullopt;
-    const double tx = fx - x0, ty = fy - y0;
-    return (1 - ty) * ((1 - tx) * s.at(x0, y0) + tx * s.at(x0 + 1, y0)) +
-           ty * ((1 - tx) * s.at(x0, y0 + 1) + tx * s.at(x0 + 1, y0 + 1));
+// std::floor and a cast in one, for values within the int range.
+std::int32_t floorOf(double v) {
+    const auto i = static_cast<std::int32_t>(v);
+    return v < i ? i - 1 : i;
 }
 
-// A point of picture 1 with its grey and the grey's slope each way.
+// Where a place of picture 1 falls along one axis of the screen: the pixel at or before it, the
+// share of the next pixel, and whether the pixels either side lie on the screen too.
+struct Landing {
+    std::int32_t pixel = 0;
+    double next = 0, own = 1;  // own = 1 - next
+    bool inside = false;
+};
+
+Landing landingAt(double f, std::int32_t size) {
+    Landing l;
+    l.pixel = floorOf(f);
+    l.next = f - l.pixel;
+    l.own = 1 - l.next;
+    l.inside = l.pixel - 1 >= 0 && l.pixel - 1 < size && l.pixel + 2 >= 0 && l.pixel + 2 < size;
+    return l;
+}
+
+// The grey read between pixels where the mapping falls (bilinear), `grey` reading single pixels;
+// both landings inside.
+template <typename Grey>
+double greyAt(const Grey& grey, const Landing& x, const Landing& y) {
+    return y.own * (x.own * grey(x.pixel, y.pixel) + x.next * grey(x.pixel + 1, y.pixel)) +
+           y.next * (x.own * grey(x.pixel, y.pixel + 1) + x.next * grey(x.pixel + 1, y.pixel + 1));
+}
+
+// Calls `f` with a reader of single pixels' grey: straight from the kept grey when the whole
+// screen's is kept, so that a loop over many points need not ask for each.
+template <typename F>
+void withGreyReader(const ScreenGrey& s, F f) {
+    if (const std::uint8_t* kept = s.keptRow(0)) {
+        const auto width = static_cast<std::size_t>(s.width());
+        f([kept, width](std::int32_t x, std::int32_t y) -> int {
+            return kept[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+        });
+    } else {
+        f([&s](std::int32_t x, std::int32_t y) { return s.at(x, y); });
+    }
+}
+
+// A point of picture 1 with its grey and the grey's slope each way. Points lie on a grid, and a
+// point's counterpart along each axis depends on its column or row alone, so each column's and
+// row's landing is worked out once rather than once per point.
 struct Probe {
-    double x = 0, y = 0;  // from the box's middle
+    std::size_t column = 0, row = 0;
     double grey = 0, gx = 0, gy = 0;
 };
+
+struct Probes {
+    std::vector<double> xs, ys;  // each column's and row's place from the box's middle
+    std::vector<Probe> points;
+};
+
+// The landing of each of `at` under `map`.
+template <typename Map>
+void land(const std::vector<double>& at, std::int32_t size, Map map, std::vector<Landing>& out) {
+    out.resize(at.size());
+    for (std::size_t i = 0; i < at.size(); ++i) out[i] = landingAt(map(at[i]), size);
+}
 
 // The median of `v`, whose order it changes.
 double medianOf(std::vector<double>& v) {
@@ -139,20 +188,72 @@ double medianOf(std::vector<double>& v) {
     return *middle;
 }
 
+// max(3, 1.4826 * the median of `spread`), whose order it may change. When more than half the
+// values give at most 3, so does the median, and no value need be put in its place.
+double sigmaOf(std::vector<double>& spread) {
+    std::size_t low = 0;
+    for (const double v : spread) low += 1.4826 * v <= 3.0 ? 1 : 0;
+    if (low > spread.size() / 2) return 3.0;
+    return std::max(3.0, 1.4826 * medianOf(spread));
+}
+
 // How far picture 2's greys under `m` lie from picture 1's, each point's share capped so that a
 // difference counts as one miss: the lower, the better the mapping explains the pictures.
-double misfit(const ScreenGrey& s, const FineMapping& m, const std::vector<Probe>& probes,
-              double cx, double cy) {
+double misfit(const ScreenGrey& s, const FineMapping& m, const Probes& probes, double cx,
+              double cy) {
+    std::vector<Landing> columns, rows;
+    land(
+        probes.xs, s.width(), [&](double x) { return m.mapX(cx + x); }, columns);
+    land(
+        probes.ys, s.height(), [&](double y) { return m.mapY(cy + y); }, rows);
     std::vector<double> r;
-    r.reserve(probes.size());
-    for (const Probe& p : probes)
-        if (const auto q = greyAt(s, m.mapX(cx + p.x), m.mapY(cy + p.y))) r.push_back(*q - p.grey);
-    if (r.size() < probes.size() / 2) return std::numeric_limits<double>::max();
+    r.reserve(probes.points.size());
+    withGreyReader(s, [&](const auto& grey) {
+        for (const Probe& p : probes.points) {
+            const Landing& x = columns[p.column];
+            const Landing& y = rows[p.row];
+            if (x.inside && y.inside) r.push_back(greyAt(grey, x, y) - p.grey);
+        }
+    });
+    if (r.size() < probes.points.size() / 2) return std::numeric_limits<double>::max();
     const double offset = medianOf(r);
     double sum = 0;
     for (const double v : r) sum += std::min(std::abs(v - offset), 16.0);
     return sum / static_cast<double>(r.size());
 }
+
+// The least-squares system of a round, a x = b, for the unknowns px, kx, py, ky and c. A point's
+// row of the Jacobian is j = (gx, gx x, gy, gy y, -1); each product is added in the order
+// w * j[m] * j[n], the weighted row worked out once per point. The products with c's -1 are exact
+// negations, so c's row and column are sums of the same terms and are kept once.
+struct Normal {
+    std::array<std::array<double, 4>, 4> axes{};
+    std::array<double, 4> withC{}, b{};
+    double cc = 0, bc = 0;
+
+    void add(double w, const std::array<double, 4>& j, double r) {
+        std::array<double, 4> wj{};
+        for (std::size_t m = 0; m < 4; ++m) wj[m] = w * j[m];
+        for (std::size_t m = 0; m < 4; ++m)
+            for (std::size_t n = 0; n < 4; ++n) axes[m][n] += wj[m] * j[n];
+        for (std::size_t m = 0; m < 4; ++m) withC[m] -= wj[m];
+        cc += w;
+        for (std::size_t m = 0; m < 4; ++m) b[m] -= wj[m] * r;
+        bc -= -w * r;
+    }
+    std::array<std::array<double, 6>, 5> matrix() const {
+        std::array<std::array<double, 6>, 5> a{};
+        for (std::size_t m = 0; m < 4; ++m) {
+            for (std::size_t n = 0; n < 4; ++n) a[m][n] = axes[m][n];
+            a[m][4] = withC[m];
+            a[4][m] = withC[m];
+            a[m][5] = b[m];
+        }
+        a[4][4] = cc;
+        a[4][5] = bc;
+        return a;
+    }
+};
 
 // Solves a x = b for 5 unknowns by elimination with partial pivoting; false when singular.
 bool solve5(std::array<std::array<double, 6>, 5> a, std::array<double, 5>& x) {
@@ -187,55 +288,62 @@ bool solve5(std::array<std::array<double, 6>, 5> a, std::array<double, 5>& x) {
 // a slanted edge from one across it; the whole box can, as every patch shares the two axes.
 FineMapping fitOverBox(const ScreenGrey& s, const FineMapping& start, const PairBox& box) {
     const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
-    std::vector<Probe> probes;
+    Probes probes;
     const std::int32_t stepX = std::max(box.width() / 96, 1),
                        stepY = std::max(box.height() / 72, 1);
-    for (std::int32_t y = box.top + 2; y <= box.bottom - 2; y += stepY)
-        for (std::int32_t x = box.left + 2; x <= box.right - 2; x += stepX) {
+    for (std::int32_t x = box.left + 2; x <= box.right - 2; x += stepX) probes.xs.push_back(x - cx);
+    for (std::int32_t y = box.top + 2; y <= box.bottom - 2; y += stepY) probes.ys.push_back(y - cy);
+    for (std::size_t row = 0; row < probes.ys.size(); ++row)
+        for (std::size_t column = 0; column < probes.xs.size(); ++column) {
+            const std::int32_t x = box.left + 2 + static_cast<std::int32_t>(column) * stepX;
+            const std::int32_t y = box.top + 2 + static_cast<std::int32_t>(row) * stepY;
             if (!s.inside(x - 1, y - 1) || !s.inside(x + 1, y + 1)) continue;
             Probe p;
-            p.x = x - cx;
-            p.y = y - cy;
+            p.column = column;
+            p.row = row;
             p.grey = s.at(x, y);
             p.gx = (s.at(x + 1, y) - s.at(x - 1, y)) / 2.0;
             p.gy = (s.at(x, y + 1) - s.at(x, y - 1)) / 2.0;
             if (std::abs(p.gx) + std::abs(p.gy) < 1) continue;
-            probes.push_back(p);
+            probes.points.push_back(p);
         }
-    if (probes.size() < 200) return start;
+    const std::size_t count = probes.points.size();
+    if (count < 200) return start;
     // Centred: X2 = px + kx (x - cx), Y2 = py + ky (y - cy).
     double px = start.mapX(cx), kx = start.kx, py = start.mapY(cy), ky = start.ky, c = 0;
-    std::vector<double> r(probes.size());
-    std::vector<char> seen(probes.size());
+    std::vector<Landing> columns, rows;
+    std::vector<double> r(count);
+    std::vector<char> seen(count);
     std::vector<double> spread;
-    spread.reserve(probes.size());
+    spread.reserve(count);
     const double halfW = box.width() / 2.0, halfH = box.height() / 2.0;
     for (int round = 0; round < 12; ++round) {
-        for (std::size_t i = 0; i < probes.size(); ++i) {
-            const Probe& p = probes[i];
-            const auto q = greyAt(s, px + kx * p.x, py + ky * p.y);
-            seen[i] = q.has_value();
-            r[i] = q ? *q - p.grey - c : 0;
-        }
+        land(
+            probes.xs, s.width(), [&](double x) { return px + kx * x; }, columns);
+        land(
+            probes.ys, s.height(), [&](double y) { return py + ky * y; }, rows);
         spread.clear();
-        for (std::size_t i = 0; i < probes.size(); ++i)
-            if (seen[i]) spread.push_back(std::abs(r[i]));
-        if (spread.size() < probes.size() / 2) return start;
-        const double sigma = std::max(3.0, 1.4826 * medianOf(spread));
-        const double bound = 4.685 * sigma;
-        std::array<std::array<double, 6>, 5> a{};
-        for (std::size_t i = 0; i < probes.size(); ++i) {
-            if (!seen[i] || std::abs(r[i]) >= bound) continue;
-            const Probe& p = probes[i];
-            const double u = 1 - (r[i] / bound) * (r[i] / bound);
-            const double w = u * u;
-            const double gx = p.gx / kx, gy = p.gy / ky;
-            const std::array<double, 5> j{gx, gx * p.x, gy, gy * p.y, -1};
-            for (std::size_t m = 0; m < 5; ++m) {
-                for (std::size_t n = 0; n < 5; ++n) a[m][n] += w * j[m] * j[n];
-                a[m][5] -= w * j[m] * r[i];
+        withGreyReader(s, [&](const auto& grey) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const Probe& p = probes.points[i];
+                const Landing& x = columns[p.column];
+                const Landing& y = rows[p.row];
+                seen[i] = x.inside && y.inside;
+                r[i] = seen[i] ? greyAt(grey, x, y) - p.grey - c : 0;
+                if (seen[i]) spread.push_back(std::abs(r[i]));
             }
+        });
+        if (spread.size() < count / 2) return start;
+        const double bound = 4.685 * sigmaOf(spread);
+        Normal normal;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!seen[i] || std::abs(r[i]) >= bound) continue;
+            const Probe& p = probes.points[i];
+            const double u = 1 - (r[i] / bound) * (r[i] / bound);
+            const double gx = p.gx / kx, gy = p.gy / ky;
+            normal.add(u * u, {gx, gx * probes.xs[p.column], gy, gy * probes.ys[p.row]}, r[i]);
         }
+        std::array<std::array<double, 6>, 5> a = normal.matrix();
         // A scale read over a short stretch is poorly pinned down and is used far beyond it.
         for (const std::size_t frozen : {std::size_t{1}, std::size_t{3}}) {
             if ((frozen == 1 ? box.width() : box.height()) >= kShortestBaseline) continue;

@@ -188,15 +188,6 @@ double medianOf(std::vector<double>& v) {
     return *middle;
 }
 
-// max(3, 1.4826 * the median of `spread`), whose order it may change. When more than half the
-// values give at most 3, so does the median, and no value need be put in its place.
-double sigmaOf(std::vector<double>& spread) {
-    std::size_t low = 0;
-    for (const double v : spread) low += 1.4826 * v <= 3.0 ? 1 : 0;
-    if (low > spread.size() / 2) return 3.0;
-    return std::max(3.0, 1.4826 * medianOf(spread));
-}
-
 // How far picture 2's greys under `m` lie from picture 1's, each point's share capped so that a
 // difference counts as one miss: the lower, the better the mapping explains the pictures.
 double misfit(const ScreenGrey& s, const FineMapping& m, const Probes& probes, double cx,
@@ -220,6 +211,42 @@ double misfit(const ScreenGrey& s, const FineMapping& m, const Probes& probes, d
     double sum = 0;
     for (const double v : r) sum += std::min(std::abs(v - offset), 16.0);
     return sum / static_cast<double>(r.size());
+}
+
+// A round's residual at each point: picture 2's grey under the landings less picture 1's and less
+// the brightness offset c; whether the point was seen (both landings on the screen; an unseen
+// point's residual is 0), and the size of each seen point's.
+struct Residuals {
+    std::vector<double> r, sizes;
+    std::vector<char> seen;
+};
+
+// A round's residuals under `columns` and `rows`, `grey` reading single pixels. Written through
+// plain pointers: a store of a flag could otherwise be taken to change the vectors themselves, and
+// their places read again for every point.
+template <typename Grey>
+void residualsOf(Grey grey, const Probes& probes, const std::vector<Landing>& columns,
+                 const std::vector<Landing>& rows, double c, Residuals& out) {
+    const std::size_t count = probes.points.size();
+    out.r.resize(count);
+    out.seen.resize(count);
+    out.sizes.resize(count);
+    const Probe* points = probes.points.data();
+    const Landing* xs = columns.data();
+    const Landing* ys = rows.data();
+    double* r = out.r.data();
+    char* seen = out.seen.data();
+    double* sizes = out.sizes.data();
+    std::size_t seenCount = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Probe& p = points[i];
+        const Landing& x = xs[p.column];
+        const Landing& y = ys[p.row];
+        seen[i] = x.inside && y.inside;
+        r[i] = seen[i] ? greyAt(grey, x, y) - p.grey - c : 0;
+        if (seen[i]) sizes[seenCount++] = std::abs(r[i]);
+    }
+    out.sizes.resize(seenCount);
 }
 
 // The least-squares system of a round, a x = b, for the unknowns px, kx, py, ky and c. A point's
@@ -254,6 +281,21 @@ struct Normal {
         return a;
     }
 };
+
+// The system of a round: each point seen with a residual within `bound` weighed down by it.
+Normal normalOf(const Probes& probes, const Residuals& res, double bound, double kx, double ky) {
+    const std::vector<double>& r = res.r;
+    const std::vector<char>& seen = res.seen;
+    Normal normal;
+    for (std::size_t i = 0; i < probes.points.size(); ++i) {
+        if (!seen[i] || std::abs(r[i]) >= bound) continue;
+        const Probe& p = probes.points[i];
+        const double u = 1 - (r[i] / bound) * (r[i] / bound);
+        const double gx = p.gx / kx, gy = p.gy / ky;
+        normal.add(u * u, {gx, gx * probes.xs[p.column], gy, gy * probes.ys[p.row]}, r[i]);
+    }
+    return normal;
+}
 
 // Solves a x = b for 5 unknowns by elimination with partial pivoting; false when singular.
 bool solve5(std::array<std::array<double, 6>, 5> a, std::array<double, 5>& x) {
@@ -312,37 +354,17 @@ FineMapping fitOverBox(const ScreenGrey& s, const FineMapping& start, const Pair
     // Centred: X2 = px + kx (x - cx), Y2 = py + ky (y - cy).
     double px = start.mapX(cx), kx = start.kx, py = start.mapY(cy), ky = start.ky, c = 0;
     std::vector<Landing> columns, rows;
-    std::vector<double> r(count);
-    std::vector<char> seen(count);
-    std::vector<double> spread;
-    spread.reserve(count);
+    Residuals res;
     const double halfW = box.width() / 2.0, halfH = box.height() / 2.0;
     for (int round = 0; round < 12; ++round) {
         land(
             probes.xs, s.width(), [&](double x) { return px + kx * x; }, columns);
         land(
             probes.ys, s.height(), [&](double y) { return py + ky * y; }, rows);
-        spread.clear();
-        withGreyReader(s, [&](const auto& grey) {
-            for (std::size_t i = 0; i < count; ++i) {
-                const Probe& p = probes.points[i];
-                const Landing& x = columns[p.column];
-                const Landing& y = rows[p.row];
-                seen[i] = x.inside && y.inside;
-                r[i] = seen[i] ? greyAt(grey, x, y) - p.grey - c : 0;
-                if (seen[i]) spread.push_back(std::abs(r[i]));
-            }
-        });
-        if (spread.size() < count / 2) return start;
-        const double bound = 4.685 * sigmaOf(spread);
-        Normal normal;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!seen[i] || std::abs(r[i]) >= bound) continue;
-            const Probe& p = probes.points[i];
-            const double u = 1 - (r[i] / bound) * (r[i] / bound);
-            const double gx = p.gx / kx, gy = p.gy / ky;
-            normal.add(u * u, {gx, gx * probes.xs[p.column], gy, gy * probes.ys[p.row]}, r[i]);
-        }
+        withGreyReader(s, [&](auto grey) { residualsOf(grey, probes, columns, rows, c, res); });
+        if (res.sizes.size() < count / 2) return start;
+        const double bound = 4.685 * std::max(3.0, 1.4826 * medianOf(res.sizes));
+        const Normal normal = normalOf(probes, res, bound, kx, ky);
         std::array<std::array<double, 6>, 5> a = normal.matrix();
         // A scale read over a short stretch is poorly pinned down and is used far beyond it.
         for (const std::size_t frozen : {std::size_t{1}, std::size_t{3}}) {

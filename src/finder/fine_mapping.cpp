@@ -138,25 +138,36 @@ Landing landingAt(double f, std::int32_t size) {
     return l;
 }
 
-// The grey read between pixels where the mapping falls (bilinear), `grey` reading single pixels;
-// both landings inside.
-template <typename Grey>
-double greyAt(const Grey& grey, const Landing& x, const Landing& y) {
-    return y.own * (x.own * grey(x.pixel, y.pixel) + x.next * grey(x.pixel + 1, y.pixel)) +
-           y.next * (x.own * grey(x.pixel, y.pixel + 1) + x.next * grey(x.pixel + 1, y.pixel + 1));
+// The greys of a pixel, the one to its right, the one below it and the one below that.
+struct Square {
+    int at = 0, right = 0, below = 0, belowRight = 0;
+};
+
+// The grey read between pixels where the mapping falls (bilinear), `square` reading the four
+// pixels around it; both landings inside.
+template <typename SquareAt>
+double greyAt(const SquareAt& square, const Landing& x, const Landing& y) {
+    const Square g = square(x.pixel, y.pixel);
+    return y.own * (x.own * g.at + x.next * g.right) +
+           y.next * (x.own * g.below + x.next * g.belowRight);
 }
 
-// Calls `f` with a reader of single pixels' grey: straight from the kept grey when the whole
-// screen's is kept, so that a loop over many points need not ask for each.
+// Calls `f` with a reader of the greys of a pixel and those right of and below it: straight from
+// the kept grey when the whole screen's is kept, so that a loop over many points need not ask for
+// each.
 template <typename F>
 void withGreyReader(const ScreenGrey& s, F f) {
     if (const std::uint8_t* kept = s.keptRow(0)) {
         const auto width = static_cast<std::size_t>(s.width());
-        f([kept, width](std::int32_t x, std::int32_t y) -> int {
-            return kept[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+        f([kept, width](std::int32_t x, std::int32_t y) {
+            const std::uint8_t* p =
+                kept + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x);
+            return Square{p[0], p[1], p[width], p[width + 1]};
         });
     } else {
-        f([&s](std::int32_t x, std::int32_t y) { return s.at(x, y); });
+        f([&s](std::int32_t x, std::int32_t y) {
+            return Square{s.at(x, y), s.at(x + 1, y), s.at(x, y + 1), s.at(x + 1, y + 1)};
+        });
     }
 }
 
@@ -259,13 +270,13 @@ struct Normal {
     double cc = 0, bc = 0;
 
     void add(double w, const std::array<double, 4>& j, double r) {
-        std::array<double, 4> wj{};
-        for (std::size_t m = 0; m < 4; ++m) wj[m] = w * j[m];
-        for (std::size_t m = 0; m < 4; ++m)
-            for (std::size_t n = 0; n < 4; ++n) axes[m][n] += wj[m] * j[n];
-        for (std::size_t m = 0; m < 4; ++m) withC[m] -= wj[m];
+        for (std::size_t m = 0; m < 4; ++m) {
+            const double wj = w * j[m];
+            for (std::size_t n = 0; n < 4; ++n) axes[m][n] += wj * j[n];
+            withC[m] -= wj;
+            b[m] -= wj * r;
+        }
         cc += w;
-        for (std::size_t m = 0; m < 4; ++m) b[m] -= wj[m] * r;
         bc -= -w * r;
     }
     std::array<std::array<double, 6>, 5> matrix() const {

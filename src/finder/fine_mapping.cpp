@@ -138,7 +138,7 @@ Landing landingAt(double f, std::int32_t size) {
     return l;
 }
 
-// The greys of a pixel, the one to its right, the one below it and the one below that.
+// The greys of a pixel and of those to its right, below it, and below and to the right.
 struct Square {
     int at = 0, right = 0, below = 0, belowRight = 0;
 };

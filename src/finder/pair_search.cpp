@@ -83,33 +83,55 @@ struct CellCounts {
                static_cast<std::size_t>(x / kCell);
     }
     // Each placement's best 2 x 2 cells (fewer where the screen has fewer): its count there and
-    // where they lie.
+    // where they lie. Of windows with the same count, the first in row order.
     void best(std::vector<std::uint16_t>& score, std::vector<Window>& where) const {
-        score.assign(perCell, 0);
-        where.assign(perCell, {});
         const std::int32_t spanX = std::min(2, cellsX), spanY = std::min(2, cellsY);
+        // A window missing a cell (a screen one cell wide or high) adds nothing for it.
+        const std::vector<std::uint16_t> none(spanX * spanY < 4 ? perCell : 0, 0);
+        score.assign(perCell, 0);
+        std::vector<std::uint16_t> bestAt(perCell, 0);
+        std::vector<Window> windows;
         for (std::int32_t wy = 0; wy + spanY <= cellsY; ++wy)
             for (std::int32_t wx = 0; wx + spanX <= cellsX; ++wx) {
-                const Window w{wx * kCell, wy * kCell};
-                const std::uint16_t* cells[4] = {};
+                const std::uint16_t* cells[4] = {none.data(), none.data(), none.data(),
+                                                 none.data()};
                 int n = 0;
                 for (std::int32_t cy = wy; cy < wy + spanY; ++cy)
-                    for (std::int32_t cx = wx; cx < wx + spanX; ++cx)
-                        cells[n++] = counts.data() + (static_cast<std::size_t>(cy) *
-                                                          static_cast<std::size_t>(cellsX) +
-                                                      static_cast<std::size_t>(cx)) *
-                                                         perCell;
-                for (std::size_t i = 0; i < perCell; ++i) {
-                    int sum = 0;
-                    for (int c = 0; c < n; ++c) sum += cells[c][i];
-                    if (sum > score[i]) {
-                        score[i] = static_cast<std::uint16_t>(sum);
-                        where[i] = w;
-                    }
-                }
+                    for (std::int32_t cx = wx; cx < wx + spanX; ++cx) cells[n++] = cell(cx, cy);
+                keepBetter(cells, static_cast<std::uint16_t>(windows.size()), score, bestAt);
+                windows.push_back({wx * kCell, wy * kCell});
             }
+        where.resize(perCell);
+        for (std::size_t i = 0; i < perCell; ++i) where[i] = windows[bestAt[i]];
+    }
+
+  private:
+    const std::uint16_t* cell(std::int32_t cx, std::int32_t cy) const {
+        return counts.data() + (static_cast<std::size_t>(cy) * static_cast<std::size_t>(cellsX) +
+                                static_cast<std::size_t>(cx)) *
+                                   perCell;
+    }
+    // Window `index` where its four cells' sum beats the best so far. A sample adds at most one
+    // to a placement's count in a cell, so the sum of four stays well within 16 bits; all in 16
+    // bits, the loop runs many placements at a time.
+    void keepBetter(const std::uint16_t* const (&cells)[4], std::uint16_t index,
+                    std::vector<std::uint16_t>& score, std::vector<std::uint16_t>& bestAt) const {
+        std::uint16_t* const top = score.data();
+        std::uint16_t* const at = bestAt.data();
+        for (std::size_t i = 0; i < perCell; ++i) {
+            const auto sum =
+                static_cast<std::uint16_t>(cells[0][i] + cells[1][i] + cells[2][i] + cells[3][i]);
+            const bool better = sum > top[i];
+            top[i] = better ? sum : top[i];
+            at[i] = better ? index : at[i];
+        }
     }
 };
+
+// The windows of a coarse grey are numbered in 16 bits.
+static_assert((kCoarseWidth / kCell + 1) * (kCoarseHeight / kCell + 1) <= 0xffff);
+// A cell's count is at most the number of samples, plain and one way: four cells' stay in 16 bits.
+static_assert(4 * 2 * kMaxSamples < 0xffff);
 
 // Smallest and largest grey over each pixel and its four neighbours: a picture drawn at another
 // phase of the coarse grid gives values between those of its neighbours.
@@ -541,6 +563,121 @@ std::vector<std::size_t> spreadOrder(std::size_t n, std::size_t count) {
     return order;
 }
 
+// A 9 x 9 patch around each probe of the refinement, compared every pixel or every other pixel.
+constexpr std::int32_t kHalf = 4;
+
+// The values in a patch at `stride` and their count.
+constexpr std::size_t patchValues(std::int32_t stride) {
+    const auto perRow = static_cast<std::size_t>(2 * kHalf / stride + 1);
+    return perRow * perRow;
+}
+
+// Picture 1's patch around a probe at one stride, less its mean scaled up by the patch's count
+// (n v - sum, kept whole), row by row left to right; and with each row reversed, the order its
+// values meet picture 2's under a mirror when picture 2's patch too is read left to right.
+template <std::int32_t kStride>
+struct OwnPatch {
+    static constexpr std::size_t kCount = patchValues(kStride);
+    std::array<int, kCount> straight, flipped;
+};
+
+// Picture 1's side does not depend on the placement: taken once per probe.
+struct RefineProbe {
+    std::int32_t x, y;
+    OwnPatch<1> every;
+    OwnPatch<2> other;
+    template <std::int32_t kStride>
+    const OwnPatch<kStride>& at() const {
+        if constexpr (kStride == 1)
+            return every;
+        else
+            return other;
+    }
+};
+
+template <std::int32_t kStride>
+OwnPatch<kStride> ownPatch(const ScreenGrey& s, std::int32_t x, std::int32_t y) {
+    constexpr std::int32_t perRow = 2 * kHalf / kStride + 1;
+    OwnPatch<kStride> p;
+    int sum = 0;
+    std::size_t k = 0;
+    for (std::int32_t dy = -kHalf; dy <= kHalf; dy += kStride)
+        for (std::int32_t dx = -kHalf; dx <= kHalf; dx += kStride) {
+            const int v = s.at(x + dx, y + dy);
+            p.straight[k++] = v;
+            sum += v;
+        }
+    constexpr int n = static_cast<int>(OwnPatch<kStride>::kCount);
+    for (int& v : p.straight) v = v * n - sum;
+    for (std::int32_t r = 0; r < perRow; ++r)
+        for (std::int32_t c = 0; c < perRow; ++c)
+            p.flipped[static_cast<std::size_t>(r * perRow + c)] =
+                p.straight[static_cast<std::size_t>(r * perRow + perRow - 1 - c)];
+    return p;
+}
+
+// Picture 2's patch at `stride` around (qx, qy), row by row left to right.
+template <std::int32_t kStride>
+void readPatch(const ScreenGrey& s, std::int32_t qx, std::int32_t qy,
+               std::array<int, patchValues(kStride)>& q) {
+    constexpr std::int32_t perRow = 2 * kHalf / kStride + 1;
+    std::size_t k = 0;
+    if (s.keptRow(0) != nullptr) {
+        for (std::int32_t dy = -kHalf; dy <= kHalf; dy += kStride) {
+            const std::uint8_t* row = s.keptRow(qy + dy) + (qx - kHalf);
+            for (std::int32_t c = 0; c < perRow; ++c) q[k++] = row[c * kStride];
+        }
+    } else {
+        for (std::int32_t dy = -kHalf; dy <= kHalf; dy += kStride)
+            for (std::int32_t dx = -kHalf; dx <= kHalf; dx += kStride)
+                q[k++] = s.at(qx + dx, qy + dy);
+    }
+}
+
+// How far picture 2's patch `q`, less its mean, lies from picture 1's `own` (read in the same
+// order): the sum of |n q - sum - own| over the patch. A fixed count, which the compiler unrolls
+// and runs several values at a time.
+template <std::size_t kCount>
+int patchDeviation(const std::array<int, kCount>& q, const std::array<int, kCount>& own) {
+    constexpr int n = static_cast<int>(kCount);
+    int sum = 0;
+    for (const int v : q) sum += v;
+    int d = 0;
+    for (std::size_t j = 0; j < kCount; ++j) d += std::abs((q[j] * n - sum) - own[j]);
+    return d;
+}
+
+constexpr std::int64_t kHopeless = std::numeric_limits<std::int64_t>::max();
+
+// Sum over the first `count` probes, each patch less its mean, given up as soon as it passes
+// `bound`: most placements are far off. `stride` 2 compares every other pixel, a quarter of the
+// work, to rank the placements; 1 compares every pixel, to choose among the best (every other
+// pixel cannot tell two placements one pixel apart on a picture drawn in pairs of pixels). Each
+// probe's share is capped: where the copies differ (a difference, grain drawn into each copy on
+// its own, a point off the picture) it counts as one miss, not as many.
+template <std::int32_t kStride>
+std::int64_t placementCost(const ScreenGrey& s, const std::vector<RefineProbe>& probes,
+                           const PairMapping& m, std::size_t count, std::int64_t bound) {
+    constexpr std::size_t kCount = patchValues(kStride);
+    constexpr std::int64_t cap = std::int64_t{kProbeCap} * kCount * kCount;
+    const bool flips = m.flips();
+    std::int64_t total = 0;
+    std::array<int, kCount> q;
+    for (std::size_t i = 0; i < count && total <= bound; ++i) {
+        if (total > cap * static_cast<std::int64_t>(kMissesAllowed + i / 2)) return kHopeless;
+        const RefineProbe& p = probes[i];
+        const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
+        if (!s.inside(qx - kHalf, qy - kHalf) || !s.inside(qx + kHalf, qy + kHalf)) {
+            total += cap;
+            continue;
+        }
+        readPatch<kStride>(s, qx, qy, q);
+        const OwnPatch<kStride>& own = p.template at<kStride>();
+        total += std::min<std::int64_t>(cap, patchDeviation(q, flips ? own.flipped : own.straight));
+    }
+    return total > cap * static_cast<std::int64_t>(kMissesAllowed + count / 2) ? kHopeless : total;
+}
+
 // The coarse mapping on the full screen: every placement within one and a half coarse pixels of
 // the coarse one scaled up, judged by patches around an evenly spread share of the points, each
 // less its own mean so that a brightness change between the copies does not count. Whole values
@@ -548,92 +685,12 @@ std::vector<std::size_t> spreadOrder(std::size_t n, std::size_t count) {
 // are not.
 std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
                                  const std::vector<Point>& points, int factor) {
-    // A 9 x 9 patch around each probe. Picture 1's side does not depend on the placement: taken
-    // once, with its sums over every pixel and over every other pixel.
-    constexpr std::int32_t kHalf = 4;
-    constexpr int kSide = 2 * kHalf + 1;
-    // Each probe's points, in the order they are compared, less its own mean scaled up by their
-    // count (n v - sum, kept whole): by stride, [0] every pixel, [1] every other pixel.
-    constexpr int kEvery = kSide * kSide, kOther = (kHalf + 1) * (kHalf + 1);
-    struct Probe {
-        std::int32_t x, y;
-        std::array<int, kEvery> every;
-        std::array<int, kOther> other;
-    };
-    std::vector<Probe> probes;
+    std::vector<RefineProbe> probes;
     for (const std::size_t i : spreadOrder(points.size(), kRefinePoints)) {
         const Point& c = points[i];
         if (!s.inside(c.x - kHalf, c.y - kHalf) || !s.inside(c.x + kHalf, c.y + kHalf)) continue;
-        Probe p{c.x, c.y, {}, {}};
-        int sumEvery = 0, sumOther = 0;
-        std::size_t e = 0, o = 0;
-        for (std::int32_t dy = -kHalf; dy <= kHalf; ++dy)
-            for (std::int32_t dx = -kHalf; dx <= kHalf; ++dx) {
-                const int v = s.at(c.x + dx, c.y + dy);
-                p.every[e++] = v;
-                sumEvery += v;
-                if (dx % 2 == 0 && dy % 2 == 0) {
-                    p.other[o++] = v;
-                    sumOther += v;
-                }
-            }
-        for (int& v : p.every) v = v * kEvery - sumEvery;
-        for (int& v : p.other) v = v * kOther - sumOther;
-        probes.push_back(p);
+        probes.push_back({c.x, c.y, ownPatch<1>(s, c.x, c.y), ownPatch<2>(s, c.x, c.y)});
     }
-    // Sum over the first `count` probes, each patch less its mean, given up as soon as it passes
-    // `bound`: most placements are far off. `stride` 2 compares every other pixel, a quarter of
-    // the work, to rank the placements; 1 compares every pixel, to choose among the best
-    // (every other pixel cannot tell two placements one pixel apart on a picture drawn in pairs
-    // of pixels). Each probe's share is capped: where the copies differ (a difference, grain
-    // drawn into each copy on its own, a point off the picture) it counts as one miss, not as
-    // many.
-    constexpr std::int64_t kHopeless = std::numeric_limits<std::int64_t>::max();
-    auto cost = [&](const PairMapping& m, std::size_t count, std::int64_t bound,
-                    std::int32_t stride) {
-        const int n = (2 * kHalf / stride + 1) * (2 * kHalf / stride + 1);
-        const std::int64_t cap = std::int64_t{kProbeCap} * n * n;
-        std::int64_t total = 0;
-        std::array<int, kEvery> q{};
-        for (std::size_t i = 0; i < count && total <= bound; ++i) {
-            if (total > cap * static_cast<std::int64_t>(kMissesAllowed + i / 2)) return kHopeless;
-            const Probe& p = probes[i];
-            const std::int32_t qx = m.mapX(p.x), qy = m.mapY(p.y);
-            if (!s.inside(qx - kHalf, qy - kHalf) || !s.inside(qx + kHalf, qy + kHalf)) {
-                total += cap;
-                continue;
-            }
-            // Picture 2's point for (p.x + dx) is qx + dx, or qx - dx under a mirror.
-            const std::int32_t sign = m.flips() ? -1 : 1;
-            std::size_t k = 0;
-            int sum = 0;
-            if (s.keptRow(0) != nullptr) {
-                // Read along the kept rows.
-                const std::ptrdiff_t step = sign * stride;
-                for (std::int32_t dy = -kHalf; dy <= kHalf; dy += stride) {
-                    const std::uint8_t* row = s.keptRow(qy + dy) + (qx - sign * kHalf);
-                    for (std::int32_t dx = -kHalf; dx <= kHalf; dx += stride, row += step) {
-                        const int v = *row;
-                        q[k++] = v;
-                        sum += v;
-                    }
-                }
-            } else {
-                for (std::int32_t dy = -kHalf; dy <= kHalf; dy += stride)
-                    for (std::int32_t dx = -kHalf; dx <= kHalf; dx += stride) {
-                        const int v = s.at(qx + sign * dx, qy + dy);
-                        q[k++] = v;
-                        sum += v;
-                    }
-            }
-            const int* own = stride == 1 ? p.every.data() : p.other.data();
-            std::int64_t d = 0;
-            for (std::size_t j = 0; j < k; ++j) d += std::abs((q[j] * n - sum) - own[j]);
-            total += std::min(cap, d);
-        }
-        return total > cap * static_cast<std::int64_t>(kMissesAllowed + count / 2) ? kHopeless
-                                                                                   : total;
-    };
     PairMapping centre = coarse;
     centre.a = coarse.flips() ? factor * coarse.a + factor - 1 : factor * coarse.a;
     centre.b = factor * coarse.b;
@@ -666,7 +723,7 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
                 PairMapping m = centre;
                 m.a += da;
                 m.b += db;
-                const std::int64_t c = cost(m, few, bound, 2);
+                const std::int64_t c = placementCost<2>(s, probes, m, few, bound);
                 if (c > bound || c == kHopeless) continue;
                 bestFew.push_back({m, c});
                 // Stable: of placements that cost the same, the nearer (tried first) stays
@@ -679,7 +736,7 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
     // On all probes, the best first. Where two placements each explain part of the points (the
     // picture one, a tiled backdrop a period off the other) the best is not always the picture's:
     // the runners-up that lie apart from it are kept too, for the caller to try in turn.
-    for (Tried& t : bestFew) t.cost = cost(t.m, probes.size(), kHopeless, 1);
+    for (Tried& t : bestFew) t.cost = placementCost<1>(s, probes, t.m, probes.size(), kHopeless);
     std::stable_sort(bestFew.begin(), bestFew.end(),
                      [](const Tried& x, const Tried& y) { return x.cost < y.cost; });
     std::vector<PairMapping> found;

@@ -499,26 +499,35 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
     const std::int32_t aCount = 2 * w, bCount = h;
     std::vector<std::uint16_t> votes(
         static_cast<std::size_t>(aCount) * static_cast<std::size_t>(bCount), 0);
-    std::vector<std::vector<Point>> byGrey(256);
+    // Each grey's pixels in row order, as where they lie in the votes' rows: the placement a
+    // sample p votes for through the pixel q, (p.x + q.x, q.y - p.y), is at key(q) less p.y
+    // rows plus p.x.
+    std::array<std::size_t, 257> firstOfGrey{};
     for (std::int32_t y = 1; y + 1 < h; ++y)
-        for (std::int32_t x = 1; x + 1 < w; ++x) byGrey[m.grey().at(x, y)].push_back({x, y});
-    // Each grey's pixels lie in row order: a sample's votes start at the first row far enough
-    // below it.
+        for (std::int32_t x = 1; x + 1 < w; ++x) ++firstOfGrey[m.grey().at(x, y) + 1u];
+    for (std::size_t g = 1; g < firstOfGrey.size(); ++g) firstOfGrey[g] += firstOfGrey[g - 1];
+    std::vector<std::int32_t> keys(firstOfGrey.back());
+    {
+        std::array<std::size_t, 256> next;
+        std::copy_n(firstOfGrey.begin(), next.size(), next.begin());
+        for (std::int32_t y = 1; y + 1 < h; ++y)
+            for (std::int32_t x = 1; x + 1 < w; ++x)
+                keys[next[m.grey().at(x, y)]++] = y * aCount + x;
+    }
+    // A sample votes at most once for a placement (the placement fixes the pixel, and so its
+    // grey), so no count passes the number of samples.
+    static_assert(kMaxSamples < 0xffff);
+    // A sample's votes start at the first row far enough below it.
     for (const Point& p : m.samples(PairMode::mirroredStacked)) {
         const int v = m.grey().at(p.x, p.y) + m.brighter();
+        const std::int32_t firstKey = (p.y + minDy) * aCount, shift = p.x - p.y * aCount;
         for (int g = std::max(v - kVoteTolerance, 0); g <= std::min(v + kVoteTolerance, 255); ++g) {
-            const std::vector<Point>& same = byGrey[static_cast<std::size_t>(g)];
-            const auto below =
-                std::lower_bound(same.begin(), same.end(), p.y + minDy,
-                                 [](const Point& q, std::int32_t row) { return q.y < row; });
-            for (auto it = below; it != same.end(); ++it) {
-                const Point& q = *it;
-                const std::int32_t b = q.y - p.y;
-                std::uint16_t& n =
-                    votes[static_cast<std::size_t>(b) * static_cast<std::size_t>(aCount) +
-                          static_cast<std::size_t>(p.x + q.x)];
-                if (n < 0xffff) ++n;
-            }
+            const auto grey = static_cast<std::size_t>(g);
+            const auto end = keys.begin() + static_cast<std::ptrdiff_t>(firstOfGrey[grey + 1]);
+            for (auto it = std::lower_bound(
+                     keys.begin() + static_cast<std::ptrdiff_t>(firstOfGrey[grey]), end, firstKey);
+                 it != end; ++it)
+                ++votes[static_cast<std::size_t>(*it + shift)];
         }
     }
     // A placement's votes with its neighbours' (the coarse grid's phase spreads them), the best

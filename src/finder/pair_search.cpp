@@ -725,9 +725,10 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
         coarse.mode == PairMode::stacked || coarse.mode == PairMode::mirroredStacked;
     const std::int32_t reachA = stacked ? radius : along, reachB = stacked ? along : radius;
     for (std::int32_t r = 0; r <= along; ++r)
-        for (std::int32_t db = -r; db <= r; ++db)
-            for (std::int32_t da = -r; da <= r; ++da) {
-                if (std::max(std::abs(da), std::abs(db)) != r) continue;
+        for (std::int32_t db = -r; db <= r; ++db) {
+            // The ring r away: its whole top and bottom rows, its two ends on the others.
+            const std::int32_t step = std::abs(db) == r ? 1 : 2 * r;
+            for (std::int32_t da = -r; da <= r; da += step) {
                 if (std::abs(da) > reachA || std::abs(db) > reachB) continue;
                 PairMapping m = centre;
                 m.a += da;
@@ -742,6 +743,7 @@ std::vector<PairMapping> refined(const ScreenGrey& s, const PairMapping& coarse,
                 if (bestFew.size() > kKeep) bestFew.pop_back();
                 if (bestFew.size() == kKeep) bound = bestFew.back().cost;
             }
+        }
     // On all probes, the best first. Where two placements each explain part of the points (the
     // picture one, a tiled backdrop a period off the other) the best is not always the picture's:
     // the runners-up that lie apart from it are kept too, for the caller to try in turn.

@@ -222,8 +222,9 @@ const std::uint8_t* greysOf(const ScreenGrey& s, const LineSpan& span, std::int3
     return values.data();
 }
 
-// What the line at `at` is: picture content with detail, smooth content (only content where it
-// carries on from the line at `inner`), or not content at all.
+// What the line at `at` is: picture content with detail, smooth content (which the caller takes
+// as content only where it carries on from the line inside it without a step), or not content at
+// all.
 Line judgeLine(const ScreenGrey& s, const FineMapping& m, int offset, const LineSpan& span,
                std::int32_t at, std::vector<std::uint8_t>& values) {
     const std::int32_t length = std::max(span.to - span.from + 1, 0);

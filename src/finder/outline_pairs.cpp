@@ -44,6 +44,8 @@ constexpr std::int32_t kMostChecks = 20000;
 constexpr std::int32_t kMostFrame = 12;
 constexpr int kFrameDeviation = 4;
 constexpr int kFrameStep = 16;
+// Rows are first judged on their counts of strong steps in blocks of this many points.
+constexpr std::size_t kBlock = 16;
 
 // A stretch of strong steps between two neighbouring lines: `at` is the later line (the step lies
 // between at - 1 and at), the stretch runs from `from` to `to` along it.
@@ -70,6 +72,44 @@ class EdgeScreen {
   private:
     BgrView v_;
 };
+
+// Flags, one a byte, where a channel steps by kEdgeStep or more between two lines of bytes. In
+// bytes throughout, which the compiler does many at a time.
+void channelSteps(const std::uint8_t* p, const std::uint8_t* q, std::size_t n,
+                  std::uint8_t* flags) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t a = p[i], b = q[i];
+        const auto d = static_cast<std::uint8_t>(a > b ? a - b : b - a);
+        flags[i] = d >= kEdgeStep ? 1 : 0;
+    }
+}
+
+// At each pixel's first byte (where `firstByte` is 1), whether one of its channels steps; 0 at
+// the other bytes. `channel` holds two bytes more than n (zero) for the last pixel's reach.
+void pixelSteps(const std::uint8_t* channel, const std::uint8_t* firstByte, std::size_t n,
+                std::uint8_t* flags) {
+    for (std::size_t i = 0; i < n; ++i)
+        flags[i] = (channel[i] | channel[i + 1] | channel[i + 2]) & firstByte[i];
+}
+
+// The number of flags set among n, counted in bytes up to 255 at a time.
+std::int64_t setCount(const std::uint8_t* flags, std::size_t n) {
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t end = std::min(n, i + 255);
+        std::uint8_t part = 0;
+        for (; i < end; ++i) part = static_cast<std::uint8_t>(part + flags[i]);
+        total += part;
+    }
+    return total;
+}
+
+// The pixels of a line as 1 at each one's first byte, for pixelSteps.
+std::vector<std::uint8_t> firstBytes(std::size_t pixels) {
+    std::vector<std::uint8_t> v(3 * pixels, 0);
+    for (std::size_t x = 0; x < pixels; ++x) v[3 * x] = 1;
+    return v;
+}
 
 // Whether the step between columns x - 1 and x at row y is part of an outline: strong, and
 // clearly stronger than the step along at least one of the two columns there, as where a picture
@@ -99,6 +139,20 @@ void keepOutlineSteps(const EdgeScreen& e, std::int32_t y, std::vector<std::uint
     }
 }
 
+// Whether some minLength points in a row could hold enough strong steps for a stretch, judged on
+// the counts of kBlock points each: such points lie within (minLength - 1) / kBlock + 2 blocks.
+bool blocksMayHoldStretch(const std::vector<std::int32_t>& blockSteps, std::int32_t minLength) {
+    const std::size_t span = std::min(
+        blockSteps.size(), static_cast<std::size_t>(std::max(minLength - 1, 0)) / kBlock + 2);
+    std::int32_t inSpan = 0;
+    for (std::size_t b = 0; b < span; ++b) inSpan += blockSteps[b];
+    for (std::size_t b = span;; ++b) {
+        if (inSpan * 100 >= minLength * kStrongPercent) return true;
+        if (b == blockSteps.size()) return false;
+        inSpan += blockSteps[b] - blockSteps[b - span];
+    }
+}
+
 // The long stretches of strong steps between each row and the one above it: where most points
 // within kReach either way step strongly. A backdrop's own steps, sparse along the row (the
 // edges of stripes and squares), are left out; a stretch's ends may still run a few points out
@@ -108,12 +162,15 @@ std::vector<Run> rowRuns(const EdgeScreen& e, std::int32_t minLength) {
     const std::int32_t w = e.width();
     if (w < minLength) return runs;
     const auto width = static_cast<std::size_t>(w);
-    std::vector<std::uint8_t> strong(width, 0), dense(width, 0), channel(3 * width, 0);
-    std::vector<std::int32_t> count(width + 1, 0);
+    const std::size_t blocks = (width + kBlock - 1) / kBlock;
+    const std::vector<std::uint8_t> firstByte = firstBytes(width);
+    // Padded with zeros: two bytes for pixelSteps' reach, and the last block filled out.
+    std::vector<std::uint8_t> channel(3 * width + 2, 0), stepping(3 * kBlock * blocks, 0);
+    std::vector<std::uint8_t> strong(width, 0), dense(width, 0);
+    std::vector<std::int32_t> count(width + 1, 0), blockSteps(blocks, 0);
     auto at = [](auto& v, std::int32_t i) -> auto& {
         return v[static_cast<std::size_t>(i)];
     };
-    const std::int32_t needed = minLength * kStrongPercent / 100;
     // Whether the flags in `strong` hold minLength points in a row with enough of them set; the
     // counts before each point are kept in `count`.
     auto holdsStretch = [&] {
@@ -126,22 +183,17 @@ std::vector<Run> rowRuns(const EdgeScreen& e, std::int32_t minLength) {
     for (std::int32_t y = 1; y < e.height(); ++y) {
         const std::uint8_t* above = e.row(y - 1);
         const std::uint8_t* below = e.row(y);
-        // Most rows step strongly at too few points to hold a stretch at all: counted first on
-        // the channels alone (a point that steps strongly does so in one channel at least).
-        std::int32_t steps = 0;
-        for (std::int32_t i = 0; i < 3 * w; ++i) {
-            // In bytes throughout, which the compiler does many at a time.
-            const std::uint8_t b = below[i], a = above[i];
-            const auto d = static_cast<std::uint8_t>(b > a ? b - a : a - b);
-            const std::uint8_t channelSteps = d >= kEdgeStep ? 1 : 0;
-            at(channel, i) = channelSteps;
-            steps += channelSteps;
-        }
-        if (steps < needed) continue;
-        // Then on the steps across alone, and only where they could hold a stretch, on the
-        // steps along the two rows as well.
-        for (std::int32_t x = 0; x < w; ++x)
-            at(strong, x) = at(channel, 3 * x) | at(channel, 3 * x + 1) | at(channel, 3 * x + 2);
+        // Most rows step strongly at too few points to hold a stretch at all: counted first by
+        // blocks of pixels, on the steps across alone.
+        channelSteps(above, below, 3 * width, channel.data());
+        pixelSteps(channel.data(), firstByte.data(), 3 * width, stepping.data());
+        for (std::size_t b = 0; b < blocks; ++b)
+            blockSteps[b] =
+                static_cast<std::int32_t>(setCount(stepping.data() + 3 * kBlock * b, 3 * kBlock));
+        if (!blocksMayHoldStretch(blockSteps, minLength)) continue;
+        // Then point by point, and only where they could hold a stretch, on the steps along the
+        // two rows as well.
+        for (std::int32_t x = 0; x < w; ++x) at(strong, x) = at(stepping, 3 * x);
         if (!holdsStretch()) continue;
         keepOutlineSteps(e, y, strong);
         if (!holdsStretch()) continue;
@@ -369,10 +421,16 @@ bool textured(const EdgeScreen& e) {
     constexpr std::int32_t kSampledRow = 8;
     constexpr int kTexturedPercent = 50;
     std::int64_t steps = 0, points = 0;
+    if (e.width() < 2) return false;
+    // The steps from each pixel but the last to the next, a byte each.
+    const auto pairs = static_cast<std::size_t>(e.width() - 1);
+    const std::vector<std::uint8_t> firstByte = firstBytes(pairs);
+    std::vector<std::uint8_t> channel(3 * pairs + 2, 0), stepping(3 * pairs, 0);
     for (std::int32_t y = 0; y < e.height(); y += kSampledRow) {
         const std::uint8_t* row = e.row(y);
-        for (std::int32_t x = 3; x < 3 * e.width(); x += 3)
-            steps += EdgeScreen::stepBetween(row + x, row + x - 3) >= kEdgeStep ? 1 : 0;
+        channelSteps(row, row + 3, 3 * pairs, channel.data());
+        pixelSteps(channel.data(), firstByte.data(), 3 * pairs, stepping.data());
+        steps += setCount(stepping.data(), 3 * pairs);
         points += e.width() - 1;
     }
     return steps * 100 > points * kTexturedPercent;

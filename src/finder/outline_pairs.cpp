@@ -92,6 +92,15 @@ void pixelSteps(const std::uint8_t* channel, const std::uint8_t* firstByte, std:
         flags[i] = (channel[i] | channel[i + 1] | channel[i + 2]) & firstByte[i];
 }
 
+// How many of a block's kBlock pixels step in one channel at least (pixelSteps, counted).
+std::int32_t blockPixelSteps(const std::uint8_t* channel, const std::uint8_t* firstByte) {
+    std::uint8_t steps = 0;
+    for (std::size_t i = 0; i < 3 * kBlock; ++i)
+        steps = static_cast<std::uint8_t>(
+            steps + ((channel[i] | channel[i + 1] | channel[i + 2]) & firstByte[i]));
+    return steps;
+}
+
 // The number of flags set among n, counted in bytes up to 255 at a time.
 std::int64_t setCount(const std::uint8_t* flags, std::size_t n) {
     std::int64_t total = 0;
@@ -163,9 +172,10 @@ std::vector<Run> rowRuns(const EdgeScreen& e, std::int32_t minLength) {
     if (w < minLength) return runs;
     const auto width = static_cast<std::size_t>(w);
     const std::size_t blocks = (width + kBlock - 1) / kBlock;
-    const std::vector<std::uint8_t> firstByte = firstBytes(width);
-    // Padded with zeros: two bytes for pixelSteps' reach, and the last block filled out.
-    std::vector<std::uint8_t> channel(3 * width + 2, 0), stepping(3 * kBlock * blocks, 0);
+    // Padded with zeros to whole blocks, and two bytes more for the last pixel's reach.
+    std::vector<std::uint8_t> firstByte = firstBytes(width);
+    firstByte.resize(3 * kBlock * blocks, 0);
+    std::vector<std::uint8_t> channel(3 * kBlock * blocks + 2, 0);
     std::vector<std::uint8_t> strong(width, 0), dense(width, 0);
     std::vector<std::int32_t> count(width + 1, 0), blockSteps(blocks, 0);
     auto at = [](auto& v, std::int32_t i) -> auto& {
@@ -186,14 +196,14 @@ std::vector<Run> rowRuns(const EdgeScreen& e, std::int32_t minLength) {
         // Most rows step strongly at too few points to hold a stretch at all: counted first by
         // blocks of pixels, on the steps across alone.
         channelSteps(above, below, 3 * width, channel.data());
-        pixelSteps(channel.data(), firstByte.data(), 3 * width, stepping.data());
         for (std::size_t b = 0; b < blocks; ++b)
             blockSteps[b] =
-                static_cast<std::int32_t>(setCount(stepping.data() + 3 * kBlock * b, 3 * kBlock));
+                blockPixelSteps(channel.data() + 3 * kBlock * b, firstByte.data() + 3 * kBlock * b);
         if (!blocksMayHoldStretch(blockSteps, minLength)) continue;
         // Then point by point, and only where they could hold a stretch, on the steps along the
         // two rows as well.
-        for (std::int32_t x = 0; x < w; ++x) at(strong, x) = at(stepping, 3 * x);
+        for (std::int32_t x = 0; x < w; ++x)
+            at(strong, x) = at(channel, 3 * x) | at(channel, 3 * x + 1) | at(channel, 3 * x + 2);
         if (!holdsStretch()) continue;
         keepOutlineSteps(e, y, strong);
         if (!holdsStretch()) continue;

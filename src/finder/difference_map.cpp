@@ -12,57 +12,115 @@ namespace {
 // pixel of misalignment makes across a smoothed edge.
 constexpr int kRangeShare = 80;
 
-// max - min over the 3 x 3 neighbourhood (rows then columns); the outermost pixels get 255 so
-// that nothing along the picture's border counts.
-Plane localRange(const Plane& p) {
+// The border gets this range, so that nothing along the picture's border counts.
+constexpr std::uint8_t kBorderRange = 255;
+
+// Row y of `p` summed 1 2 1 across; the end pixels count four times.
+void acrossSums(const Plane& p, std::int32_t y, std::uint16_t* r) {
+    const std::int32_t w = p.width;
+    const std::uint8_t* s = p.row(y);
+    r[0] = static_cast<std::uint16_t>(4 * s[0]);
+    r[w - 1] = static_cast<std::uint16_t>(4 * s[w - 1]);
+    for (std::int32_t x = 1; x + 1 < w; ++x)
+        r[x] = static_cast<std::uint16_t>(s[x - 1] + 2 * s[x] + s[x + 1]);
+}
+
+// As smoothed, into `out` (already p's size), with three rows of across-sums kept in turn.
+void smoothInto(const Plane& p, Plane& out, std::vector<std::uint16_t>& sums) {
     const std::int32_t w = p.width, h = p.height;
-    Plane lo(w, h), hi(w, h), out(w, h);
-    for (std::int32_t y = 0; y < h; ++y) {
-        const std::uint8_t* s = p.row(y);
-        std::uint8_t* l = lo.row(y);
-        std::uint8_t* u = hi.row(y);
-        for (std::int32_t x = 1; x + 1 < w; ++x) {
-            l[x] = std::min({s[x - 1], s[x], s[x + 1]});
-            u[x] = std::max({s[x - 1], s[x], s[x + 1]});
-        }
+    if (w < 3 || h < 3) {
+        out.data = p.data;
+        return;
     }
-    std::fill(out.data.begin(), out.data.end(), std::uint8_t{255});
+    const auto size = static_cast<std::size_t>(w);
+    sums.resize(3 * size);
+    std::copy_n(p.row(0), w, out.row(0));
+    std::copy_n(p.row(h - 1), w, out.row(h - 1));
+    const auto sumsOf = [&](std::int32_t y) { return sums.data() + (y % 3) * size; };
+    acrossSums(p, 0, sumsOf(0));
+    acrossSums(p, 1, sumsOf(1));
     for (std::int32_t y = 1; y + 1 < h; ++y) {
-        const std::uint8_t *l0 = lo.row(y - 1), *l1 = lo.row(y), *l2 = lo.row(y + 1);
-        const std::uint8_t *u0 = hi.row(y - 1), *u1 = hi.row(y), *u2 = hi.row(y + 1);
+        acrossSums(p, y + 1, sumsOf(y + 1));
+        const std::uint16_t *r0 = sumsOf(y - 1), *r1 = sumsOf(y), *r2 = sumsOf(y + 1);
         std::uint8_t* o = out.row(y);
-        for (std::int32_t x = 1; x + 1 < w; ++x) {
-            const int mn = std::min({l0[x], l1[x], l2[x]});
-            const int mx = std::max({u0[x], u1[x], u2[x]});
-            o[x] = static_cast<std::uint8_t>(mx - mn);
-        }
+        for (std::int32_t x = 0; x < w; ++x)
+            o[x] = static_cast<std::uint8_t>((r0[x] + 2 * r1[x] + r2[x] + 8) >> 4);
     }
-    return out;
+}
+
+// min and max over each pixel and its left and right neighbours, for x in 1 .. w - 2.
+void acrossExtremes(const std::uint8_t* s, std::int32_t w, std::uint8_t* lo, std::uint8_t* hi) {
+    for (std::int32_t x = 1; x + 1 < w; ++x) {
+        lo[x] = std::min({s[x - 1], s[x], s[x + 1]});
+        hi[x] = std::max({s[x - 1], s[x], s[x + 1]});
+    }
+}
+
+// max - min over the 3 x 3 neighbourhood of each pixel of one row, from the across-extremes of
+// it and the rows either side (l0 .. l2, h0 .. h2), for x in 1 .. w - 2.
+void rangeRow(const std::uint8_t* l0, const std::uint8_t* l1, const std::uint8_t* l2,
+              const std::uint8_t* h0, const std::uint8_t* h1, const std::uint8_t* h2,
+              std::int32_t w, std::uint8_t* range) {
+    for (std::int32_t x = 1; x + 1 < w; ++x) {
+        const std::uint8_t mn = std::min(std::min(l0[x], l1[x]), l2[x]);
+        const std::uint8_t mx = std::max(std::max(h0[x], h1[x]), h2[x]);
+        range[x] = static_cast<std::uint8_t>(mx - mn);
+    }
+}
+
+// The 3 x 3 range of a smoothed plane row by row, with the across-extremes of three rows kept
+// in turn.
+class RowRanges {
+  public:
+    explicit RowRanges(const Plane& p)
+        : p_(p),
+          size_(static_cast<std::size_t>(p.width)),
+          extremes_(6 * size_),
+          range_(size_, kBorderRange) {}
+    // Row y's range; rows must be asked for in order, from 0.
+    const std::uint8_t* row(std::int32_t y) {
+        const std::int32_t w = p_.width, h = p_.height;
+        if (y == 0 || y + 1 >= h) {
+            std::fill(range_.begin(), range_.end(), kBorderRange);
+            return range_.data();
+        }
+        if (y == 1) {
+            acrossExtremes(p_.row(0), w, lo(0), hi(0));
+            acrossExtremes(p_.row(1), w, lo(1), hi(1));
+        }
+        acrossExtremes(p_.row(y + 1), w, lo(y + 1), hi(y + 1));
+        range_.front() = kBorderRange;
+        range_.back() = kBorderRange;
+        rangeRow(lo(y - 1), lo(y), lo(y + 1), hi(y - 1), hi(y), hi(y + 1), w, range_.data());
+        return range_.data();
+    }
+
+  private:
+    std::uint8_t* lo(std::int32_t y) { return extremes_.data() + (y % 3) * size_; }
+    std::uint8_t* hi(std::int32_t y) { return extremes_.data() + (3 + y % 3) * size_; }
+
+    const Plane& p_;
+    std::size_t size_;
+    std::vector<std::uint8_t> extremes_, range_;
+};
+
+// Takes into `out` each pixel's excess of |s1 - s2| over the share of the range both show.
+void keepExcess(const std::uint8_t* s1, const std::uint8_t* s2, const std::uint8_t* r1,
+                const std::uint8_t* r2, std::int32_t w, std::uint8_t* out) {
+    for (std::int32_t x = 0; x < w; ++x) {
+        const int d = std::abs(static_cast<int>(s1[x]) - s2[x]);
+        const int tolerance = (std::min(r1[x], r2[x]) * kRangeShare) >> 8;
+        const int excess = std::max(d - tolerance, 0);
+        out[x] = static_cast<std::uint8_t>(std::max<int>(out[x], excess));
+    }
 }
 
 }  // namespace
 
 Plane smoothed(const Plane& p) {
-    const std::int32_t w = p.width, h = p.height;
-    Plane out = p;
-    if (w < 3 || h < 3) return out;
-    std::vector<std::uint16_t> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (std::int32_t y = 0; y < h; ++y) {
-        const std::uint8_t* s = p.row(y);
-        std::uint16_t* r = rows.data() + static_cast<std::ptrdiff_t>(y) * w;
-        r[0] = static_cast<std::uint16_t>(4 * s[0]);
-        r[w - 1] = static_cast<std::uint16_t>(4 * s[w - 1]);
-        for (std::int32_t x = 1; x + 1 < w; ++x)
-            r[x] = static_cast<std::uint16_t>(s[x - 1] + 2 * s[x] + s[x + 1]);
-    }
-    for (std::int32_t y = 1; y + 1 < h; ++y) {
-        const std::uint16_t* r0 = rows.data() + static_cast<std::ptrdiff_t>(y - 1) * w;
-        const std::uint16_t* r1 = r0 + w;
-        const std::uint16_t* r2 = r1 + w;
-        std::uint8_t* o = out.row(y);
-        for (std::int32_t x = 0; x < w; ++x)
-            o[x] = static_cast<std::uint8_t>((r0[x] + 2 * r1[x] + r2[x] + 8) >> 4);
-    }
+    Plane out(p.width, p.height);
+    std::vector<std::uint16_t> sums;
+    smoothInto(p, out, sums);
     return out;
 }
 
@@ -113,17 +171,14 @@ void matchBrightness(Plane& channel1, Plane& channel2, const Plane& valid) {
 
 Plane differenceMap(const std::array<Plane, 3>& channels1, const std::array<Plane, 3>& channels2) {
     const std::int32_t w = channels1[0].width, h = channels1[0].height;
-    Plane out(w, h);
-    for (int c = 0; c < 3; ++c) {
-        const Plane s1 = smoothed(channels1[static_cast<std::size_t>(c)]);
-        const Plane s2 = smoothed(channels2[static_cast<std::size_t>(c)]);
-        const Plane r1 = localRange(s1), r2 = localRange(s2);
-        for (std::size_t i = 0; i < out.data.size(); ++i) {
-            const int d = std::abs(static_cast<int>(s1.data[i]) - s2.data[i]);
-            const int tolerance = (std::min(r1.data[i], r2.data[i]) * kRangeShare) >> 8;
-            const int excess = std::max(d - tolerance, 0);
-            if (excess > out.data[i]) out.data[i] = static_cast<std::uint8_t>(excess);
-        }
+    Plane out(w, h), s1(w, h), s2(w, h);
+    std::vector<std::uint16_t> sums;
+    for (std::size_t c = 0; c < 3; ++c) {
+        smoothInto(channels1[c], s1, sums);
+        smoothInto(channels2[c], s2, sums);
+        RowRanges r1(s1), r2(s2);
+        for (std::int32_t y = 0; y < h; ++y)
+            keepExcess(s1.row(y), s2.row(y), r1.row(y), r2.row(y), w, out.row(y));
     }
     return out;
 }

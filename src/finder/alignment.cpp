@@ -278,29 +278,77 @@ Alignment estimateAlignment(const Plane& grey1, const Plane& grey2raw) {
     return misfit(grey1, grey2, a) <= kClearlyBetter * misfit(grey1, grey2, drawn) ? a : drawn;
 }
 
+namespace {
+
+// Picture 2's rows interpolated across (8-bit weights, in 1/256), each worked out once however
+// many of picture 1's rows read it: the columns and weights are the same on every row.
+class AcrossRows {
+  public:
+    AcrossRows(const Plane& src, std::int32_t width, const Alignment& a)
+        : src_(src),
+          width_(static_cast<std::size_t>(width)),
+          x0_(width_),
+          fx_(width_),
+          rows_(2 * width_) {
+        // 16.16 fixed point along a row: the step is constant, so one addition per pixel.
+        const auto stepX = static_cast<std::int64_t>(std::llround(a.scaleX * 65536.0));
+        const std::int64_t maxX = static_cast<std::int64_t>(src.width - 2) << 16;
+        std::int64_t fxPos = static_cast<std::int64_t>(std::llround(a.shiftX * 65536.0));
+        for (std::size_t x = 0; x < width_; ++x, fxPos += stepX) {
+            const std::int64_t p = std::clamp<std::int64_t>(fxPos, 0, maxX);
+            x0_[x] = static_cast<std::int32_t>(p >> 16);
+            fx_[x] = static_cast<std::uint16_t>((p >> 8) & 0xFF);
+        }
+    }
+    // Row y of picture 2 interpolated across, keeping the row `keep` if it is held.
+    const std::uint16_t* row(std::int32_t y, std::int32_t keep) {
+        for (std::size_t i = 0; i < 2; ++i)
+            if (held_[i] == y) return rows_.data() + i * width_;
+        const std::size_t slot = held_[0] == keep ? 1 : 0;
+        held_[slot] = y;
+        std::uint16_t* out = rows_.data() + slot * width_;
+        const std::uint8_t* r = src_.row(y);
+        for (std::size_t x = 0; x < width_; ++x) {
+            const std::int32_t x0 = x0_[x];
+            const std::uint32_t fx = fx_[x];
+            out[x] = static_cast<std::uint16_t>(r[x0] * (256 - fx) + r[x0 + 1] * fx);
+        }
+        return out;
+    }
+
+  private:
+    const Plane& src_;
+    std::size_t width_;
+    std::vector<std::int32_t> x0_;
+    std::vector<std::uint16_t> fx_;
+    std::vector<std::uint16_t> rows_;
+    std::int32_t held_[2] = {-1, -1};
+};
+
+// One row of the warp: the rows above and below interpolated down with weight fy (in 1/256).
+void interpolateDown(const std::uint16_t* top, const std::uint16_t* bottom, std::uint32_t fy,
+                     std::int32_t width, std::uint8_t* dst) {
+    const auto upper = static_cast<std::uint16_t>(256 - fy), lower = static_cast<std::uint16_t>(fy);
+    for (std::int32_t x = 0; x < width; ++x)
+        dst[x] = static_cast<std::uint8_t>(
+            (std::uint32_t{top[x]} * upper + std::uint32_t{bottom[x]} * lower + 32768) >> 16);
+}
+
+}  // namespace
+
 Plane warped(const Plane& src, std::int32_t width, std::int32_t height, const Alignment& a) {
     Plane out(width, height);
     if (src.width < 2 || src.height < 2) return out;
-    // 16.16 fixed point along a row: the step is constant, so one addition per pixel.
-    const auto stepX = static_cast<std::int64_t>(std::llround(a.scaleX * 65536.0));
-    const std::int64_t maxX = static_cast<std::int64_t>(src.width - 2) << 16;
+    AcrossRows across(src, width, a);
     for (std::int32_t y = 0; y < height; ++y) {
         const double sy = a.scaleY * y + a.shiftY;
         const double clampedY = std::clamp(sy, 0.0, static_cast<double>(src.height - 1) - 1e-6);
         const auto y0 = static_cast<std::int32_t>(clampedY);
         const auto fy = static_cast<std::uint32_t>((clampedY - y0) * 256.0);
-        const std::uint8_t* r0 = src.row(y0);
-        const std::uint8_t* r1 = src.row(std::min(y0 + 1, src.height - 1));
-        std::int64_t fxPos = static_cast<std::int64_t>(std::llround(a.shiftX * 65536.0));
-        std::uint8_t* dst = out.row(y);
-        for (std::int32_t x = 0; x < width; ++x, fxPos += stepX) {
-            const std::int64_t p = std::clamp<std::int64_t>(fxPos, 0, maxX);
-            const auto x0 = static_cast<std::int32_t>(p >> 16);
-            const auto fx = static_cast<std::uint32_t>((p >> 8) & 0xFF);
-            const std::uint32_t top = r0[x0] * (256 - fx) + r0[x0 + 1] * fx;
-            const std::uint32_t bottom = r1[x0] * (256 - fx) + r1[x0 + 1] * fx;
-            dst[x] = static_cast<std::uint8_t>((top * (256 - fy) + bottom * fy + 32768) >> 16);
-        }
+        const std::int32_t y1 = std::min(y0 + 1, src.height - 1);
+        const std::uint16_t* top = across.row(y0, y1);
+        const std::uint16_t* bottom = across.row(y1, y0);
+        interpolateDown(top, bottom, fy, width, out.row(y));
     }
     return out;
 }

@@ -356,14 +356,15 @@ Plane warped(const Plane& src, std::int32_t width, std::int32_t height, const Al
 Plane validArea(std::int32_t width1, std::int32_t height1, std::int32_t width2,
                 std::int32_t height2, const Alignment& a) {
     Plane valid(width1, height1);
+    // Whether a column lies inside picture 2 does not depend on the row.
+    std::vector<std::uint8_t> columns(static_cast<std::size_t>(width1));
+    for (std::int32_t x = 0; x < width1; ++x) {
+        const double sx = a.scaleX * x + a.shiftX;
+        columns[static_cast<std::size_t>(x)] = sx >= 0 && sx <= width2 - 1 ? 1 : 0;
+    }
     for (std::int32_t y = 0; y < height1; ++y) {
         const double sy = a.scaleY * y + a.shiftY;
-        const bool rowOk = sy >= 0 && sy <= height2 - 1;
-        std::uint8_t* v = valid.row(y);
-        for (std::int32_t x = 0; x < width1; ++x) {
-            const double sx = a.scaleX * x + a.shiftX;
-            v[x] = rowOk && sx >= 0 && sx <= width2 - 1 ? 1 : 0;
-        }
+        if (sy >= 0 && sy <= height2 - 1) std::copy(columns.begin(), columns.end(), valid.row(y));
     }
     return valid;
 }

@@ -48,17 +48,27 @@ int reductionFor(const BgrView& a, const BgrView& b) {
     return factor;
 }
 
-// The valid area shrunk by kEdge, with the picture's own outer pixels left out too.
+// 1 where the pixels kEdge either side along a row and the pixel itself are all valid; the
+// outermost kEdge columns 0.
+void validAcross(const Plane& valid, std::int32_t y, std::uint8_t* out) {
+    const std::uint8_t* v = valid.row(y);
+    for (std::int32_t x = kEdge; x + kEdge < valid.width; ++x)
+        out[x] = static_cast<std::uint8_t>((v[x - kEdge] != 0) & (v[x] != 0) & (v[x + kEdge] != 0));
+}
+
+// The valid area shrunk by kEdge, with the picture's own outer pixels left out too: a pixel stays
+// when the nine pixels kEdge apart around it are all valid, taken as three along each row and
+// then three of those down.
 void shrink(Plane& valid) {
-    Plane out(valid.width, valid.height);
-    for (std::int32_t y = kEdge; y + kEdge < valid.height; ++y)
-        for (std::int32_t x = kEdge; x + kEdge < valid.width; ++x) {
-            bool all = true;
-            for (std::int32_t dy = -kEdge; dy <= kEdge && all; dy += kEdge)
-                for (std::int32_t dx = -kEdge; dx <= kEdge && all; dx += kEdge)
-                    all = valid.at(x + dx, y + dy) != 0;
-            out.row(y)[x] = all ? 1 : 0;
-        }
+    Plane across(valid.width, valid.height), out(valid.width, valid.height);
+    for (std::int32_t y = 0; y < valid.height; ++y) validAcross(valid, y, across.row(y));
+    for (std::int32_t y = kEdge; y + kEdge < valid.height; ++y) {
+        const std::uint8_t *above = across.row(y - kEdge), *here = across.row(y),
+                           *below = across.row(y + kEdge);
+        std::uint8_t* o = out.row(y);
+        for (std::int32_t x = 0; x < valid.width; ++x)
+            o[x] = static_cast<std::uint8_t>(above[x] & here[x] & below[x]);
+    }
     valid = std::move(out);
 }
 

@@ -43,30 +43,58 @@ Plane greyOf(BgrView view, int factor, bool mirrored) {
 
 namespace {
 
-// The usual case (pictures compared at half resolution): each 2 x 2 block at once, written
-// straight into the planes' rows, right to left when `mirrored`.
-void halvedRowOf(const std::uint8_t* a, std::ptrdiff_t rowStride, std::int32_t w, bool mirrored,
-                 Planes& out, std::int32_t y) {
-    const std::uint8_t* b = a + rowStride;
-    const std::ptrdiff_t step = mirrored ? -1 : 1;
-    const std::ptrdiff_t first = mirrored ? w - 1 : 0;
-    std::uint8_t* c0 = out.channels[0].row(y) + first;
-    std::uint8_t* c1 = out.channels[1].row(y) + first;
-    std::uint8_t* c2 = out.channels[2].row(y) + first;
-    std::uint8_t* grey = out.grey.row(y) + first;
-    for (std::int32_t x = 0; x < w; ++x, a += 6, b += 6) {
-        const std::uint32_t b0 = a[0], g0 = a[1], r0 = a[2], b1 = a[3], g1 = a[4], r1 = a[5];
-        const std::uint32_t b2 = b[0], g2 = b[1], r2 = b[2], b3 = b[3], g3 = b[4], r3 = b[5];
-        const std::uint32_t greys = ((29u * b0 + 150u * g0 + 77u * r0 + 128u) >> 8) +
-                                    ((29u * b1 + 150u * g1 + 77u * r1 + 128u) >> 8) +
-                                    ((29u * b2 + 150u * g2 + 77u * r2 + 128u) >> 8) +
-                                    ((29u * b3 + 150u * g3 + 77u * r3 + 128u) >> 8);
-        const std::ptrdiff_t to = step * x;
-        c0[to] = static_cast<std::uint8_t>((b0 + b1 + b2 + b3 + 2) >> 2);
-        c1[to] = static_cast<std::uint8_t>((g0 + g1 + g2 + g3 + 2) >> 2);
-        c2[to] = static_cast<std::uint8_t>((r0 + r1 + r2 + r3 + 2) >> 2);
-        grey[to] = static_cast<std::uint8_t>((greys + 2) >> 2);
+// One row of 2 w pixels of a BGR picture split into its channels, right to left when `mirrored`:
+// the split is the only step that cannot work on many pixels at once.
+void splitRow(const std::uint8_t* src, std::int32_t n, bool mirrored, std::uint8_t* b,
+              std::uint8_t* g, std::uint8_t* r) {
+    if (mirrored) {
+        for (std::int32_t i = n - 1; i >= 0; --i, src += 3) {
+            b[i] = src[0];
+            g[i] = src[1];
+            r[i] = src[2];
+        }
+    } else {
+        for (std::int32_t i = 0; i < n; ++i, src += 3) {
+            b[i] = src[0];
+            g[i] = src[1];
+            r[i] = src[2];
+        }
     }
+}
+
+// Each pixel's grey, as planesOf rounds it.
+void greysOf(const std::uint8_t* b, const std::uint8_t* g, const std::uint8_t* r, std::int32_t n,
+             std::uint8_t* grey) {
+    // 29 + 150 + 77 = 256: the weighted sum of 8-bit values stays within 16 bits.
+    for (std::int32_t i = 0; i < n; ++i)
+        grey[i] = static_cast<std::uint8_t>(
+            static_cast<std::uint16_t>(29u * b[i] + 150u * g[i] + 77u * r[i] + 128u) >> 8);
+}
+
+// Each 2 x 2 block's rounded mean, from two rows of 2 w values.
+void blockMeans(const std::uint8_t* a, const std::uint8_t* b, std::int32_t w, std::uint8_t* out) {
+    for (std::int32_t x = 0; x < w; ++x)
+        out[x] =
+            static_cast<std::uint8_t>((a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 2) >> 2);
+}
+
+// The usual case (pictures compared at half resolution): two rows of the picture split into
+// channels and greys (in `split`, 8 rows of 2 w), then each 2 x 2 block's means. Mirrored, the
+// rows are split right to left, and each block's pixels are the same pixels.
+void halvedRowOf(const std::uint8_t* a, std::ptrdiff_t rowStride, std::int32_t w, bool mirrored,
+                 std::vector<std::uint8_t>& split, Planes& out, std::int32_t y) {
+    const std::int32_t n = 2 * w;
+    std::uint8_t* rows[2][4];
+    for (std::size_t k = 0; k < 8; ++k)
+        rows[k / 4][k % 4] = split.data() + k * static_cast<std::size_t>(n);
+    for (std::size_t k = 0; k < 2; ++k) {
+        splitRow(a + static_cast<std::ptrdiff_t>(k) * rowStride, n, mirrored, rows[k][0],
+                 rows[k][1], rows[k][2]);
+        greysOf(rows[k][0], rows[k][1], rows[k][2], n, rows[k][3]);
+    }
+    std::uint8_t* planes[4] = {out.channels[0].row(y), out.channels[1].row(y),
+                               out.channels[2].row(y), out.grey.row(y)};
+    for (std::size_t c = 0; c < 4; ++c) blockMeans(rows[0][c], rows[1][c], w, planes[c]);
 }
 
 }  // namespace
@@ -76,9 +104,10 @@ Planes planesOf(BgrView view, int factor, bool mirrored) {
     if (view.pixels == nullptr || w <= 0 || h <= 0) return {};
     Planes out{Plane(w, h), {Plane(w, h), Plane(w, h), Plane(w, h)}};
     if (factor == 2) {
+        std::vector<std::uint8_t> split(16 * static_cast<std::size_t>(w));
         for (std::int32_t y = 0; y < h; ++y)
             halvedRowOf(view.pixels + static_cast<std::ptrdiff_t>(2 * y) * view.rowStride,
-                        view.rowStride, w, mirrored, out, y);
+                        view.rowStride, w, mirrored, split, out, y);
         return out;
     }
     // Per output pixel: the sums of B, G, R and grey over its block.

@@ -97,11 +97,14 @@ void fitLine(const std::vector<double>& u, const std::vector<double>& v, std::ve
 // pictures does not pull the block matching towards flat areas.
 Plane levelsMatched(const Plane& grey1, const Plane& grey2) {
     auto stats = [](const Plane& p, double& mean, double& spread) {
-        double s = 0, ss = 0;
+        // Summed as integers: every partial sum is a whole number far below 2^53, so the sums in
+        // double would be exactly these.
+        std::uint64_t sum = 0, squares = 0;
         for (std::uint8_t v : p.data) {
-            s += v;
-            ss += static_cast<double>(v) * v;
+            sum += v;
+            squares += std::uint32_t{v} * v;
         }
+        const auto s = static_cast<double>(sum), ss = static_cast<double>(squares);
         const auto n = static_cast<double>(p.data.size());
         mean = s / n;
         spread = std::sqrt(std::max(ss / n - mean * mean, 1.0));

@@ -107,11 +107,14 @@ class RowRanges {
 // Takes into `out` each pixel's excess of |s1 - s2| over the share of the range both show.
 void keepExcess(const std::uint8_t* s1, const std::uint8_t* s2, const std::uint8_t* r1,
                 const std::uint8_t* r2, std::int32_t w, std::uint8_t* out) {
+    // In 8 and 16 bits throughout, so that many pixels are worked on at once.
     for (std::int32_t x = 0; x < w; ++x) {
-        const int d = std::abs(static_cast<int>(s1[x]) - s2[x]);
-        const int tolerance = (std::min(r1[x], r2[x]) * kRangeShare) >> 8;
-        const int excess = std::max(d - tolerance, 0);
-        out[x] = static_cast<std::uint8_t>(std::max<int>(out[x], excess));
+        const std::uint8_t d =
+            static_cast<std::uint8_t>(std::max(s1[x], s2[x]) - std::min(s1[x], s2[x]));
+        const auto tolerance = static_cast<std::uint8_t>(
+            static_cast<std::uint16_t>(std::min(r1[x], r2[x]) * kRangeShare) >> 8);
+        const std::uint8_t excess = d > tolerance ? static_cast<std::uint8_t>(d - tolerance) : 0;
+        out[x] = std::max(out[x], excess);
     }
 }
 

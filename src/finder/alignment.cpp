@@ -131,6 +131,17 @@ constexpr double kClearlyBetter = 0.9;
 double misfit(const Plane& grey1, const Plane& grey2, const Alignment& a) {
     constexpr int kCap = 24;
     // Bilinear, with 8-bit weights: a misfit is a mean over thousands of pixels.
+    // The columns read and their weights are the same on every row: worked out once.
+    struct Column {
+        std::int32_t x, x0, fx;
+    };
+    std::vector<Column> columns;
+    for (std::int32_t x = 1; x + 1 < grey1.width; x += 2) {
+        const double sx = a.scaleX * x + a.shiftX;
+        if (sx < 0 || sx > grey2.width - 2) continue;
+        const auto x0 = static_cast<std::int32_t>(sx);
+        columns.push_back({x, x0, static_cast<int>((sx - x0) * 256.0)});
+    }
     std::uint64_t sum = 0, n = 0;
     for (std::int32_t y = 1; y + 1 < grey1.height; y += 2) {
         const double sy = a.scaleY * y + a.shiftY;
@@ -140,17 +151,13 @@ double misfit(const Plane& grey1, const Plane& grey2, const Alignment& a) {
         const std::uint8_t* r0 = grey2.row(y0);
         const std::uint8_t* r1 = grey2.row(y0 + 1);
         const std::uint8_t* g1 = grey1.row(y);
-        for (std::int32_t x = 1; x + 1 < grey1.width; x += 2) {
-            const double sx = a.scaleX * x + a.shiftX;
-            if (sx < 0 || sx > grey2.width - 2) continue;
-            const auto x0 = static_cast<std::int32_t>(sx);
-            const auto fx = static_cast<int>((sx - x0) * 256.0);
-            const int top = r0[x0] * (256 - fx) + r0[x0 + 1] * fx;
-            const int bottom = r1[x0] * (256 - fx) + r1[x0 + 1] * fx;
+        for (const Column& c : columns) {
+            const int top = r0[c.x0] * (256 - c.fx) + r0[c.x0 + 1] * c.fx;
+            const int bottom = r1[c.x0] * (256 - c.fx) + r1[c.x0 + 1] * c.fx;
             const int v = (top * (256 - fy) + bottom * fy + 32768) >> 16;
-            sum += static_cast<std::uint64_t>(std::min(std::abs(v - g1[x]), kCap));
-            ++n;
+            sum += static_cast<std::uint64_t>(std::min(std::abs(v - g1[c.x]), kCap));
         }
+        n += columns.size();
     }
     return n ? static_cast<double>(sum) / static_cast<double>(n) : 0.0;
 }

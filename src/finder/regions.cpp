@@ -56,6 +56,19 @@ int ninetiethPercentile(const std::array<std::uint32_t, 256>& histogram, std::ui
     return q;
 }
 
+// The k-th largest of n values, for k at most kNoiseBlock and n at least k: the k largest are
+// kept in order as the values go by (too few for a sort to pay).
+int largest(const std::uint8_t* values, std::size_t n, std::size_t k) {
+    std::array<std::uint8_t, kNoiseBlock> top{};
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint8_t v = values[i];
+        if (v <= top[k - 1]) continue;
+        for (std::size_t j = 0; j < k; ++j)
+            if (v > top[j]) std::swap(v, top[j]);
+    }
+    return top[k - 1];
+}
+
 // The 90th percentile within each block of the valid area; blocks less than half valid are left
 // out.
 std::vector<int> blockNoise(const Plane& difference, const Plane& valid) {
@@ -73,10 +86,7 @@ std::vector<int> blockNoise(const Plane& difference, const Plane& valid) {
             }
             if (2 * n < values.size()) continue;
             // As ninetiethPercentile counts: the first value reached by n - n / 10 of them.
-            const auto at = static_cast<std::ptrdiff_t>(n - n / 10 - 1);
-            std::nth_element(values.begin(), values.begin() + at,
-                             values.begin() + static_cast<std::ptrdiff_t>(n));
-            out.push_back(values[static_cast<std::size_t>(at)]);
+            out.push_back(largest(values.data(), n, n / 10 + 1));
         }
     return out;
 }

@@ -526,8 +526,10 @@ std::vector<Scored> coarseCandidates(const CoarseMatcher& m, std::int32_t minDx,
             const auto end = keys.begin() + static_cast<std::ptrdiff_t>(firstOfGrey[grey + 1]);
             for (auto it = std::lower_bound(
                      keys.begin() + static_cast<std::ptrdiff_t>(firstOfGrey[grey]), end, firstKey);
-                 it != end; ++it)
-                ++votes[static_cast<std::size_t>(*it + shift)];
+                 it != end; ++it) {
+                const std::int32_t placement = *it + shift;
+                ++votes[static_cast<std::size_t>(placement)];
+            }
         }
     }
     // A placement's votes with its neighbours' (the coarse grid's phase spreads them), the best
@@ -577,8 +579,8 @@ constexpr std::int32_t kHalf = 4;
 
 // The values in a patch at `stride` and their count.
 constexpr std::size_t patchValues(std::int32_t stride) {
-    const auto perRow = static_cast<std::size_t>(2 * kHalf / stride + 1);
-    return perRow * perRow;
+    const std::int32_t perRow = 2 * kHalf / stride + 1;
+    return static_cast<std::size_t>(perRow) * static_cast<std::size_t>(perRow);
 }
 
 // Picture 1's patch around a probe at one stride, less its mean scaled up by the patch's count
@@ -619,9 +621,10 @@ OwnPatch<kStride> ownPatch(const ScreenGrey& s, std::int32_t x, std::int32_t y) 
     constexpr int n = static_cast<int>(OwnPatch<kStride>::kCount);
     for (int& v : p.straight) v = v * n - sum;
     for (std::int32_t r = 0; r < perRow; ++r)
-        for (std::int32_t c = 0; c < perRow; ++c)
-            p.flipped[static_cast<std::size_t>(r * perRow + c)] =
-                p.straight[static_cast<std::size_t>(r * perRow + perRow - 1 - c)];
+        for (std::int32_t c = 0; c < perRow; ++c) {
+            const std::int32_t to = r * perRow + c, from = r * perRow + perRow - 1 - c;
+            p.flipped[static_cast<std::size_t>(to)] = p.straight[static_cast<std::size_t>(from)];
+        }
     return p;
 }
 

@@ -207,7 +207,8 @@ bool fewMisses(const ScreenGrey& s, const FineMapping& m, int offset, const Line
 const std::uint8_t* greysOf(const ScreenGrey& s, const LineSpan& span, std::int32_t at,
                             std::vector<std::uint8_t>& values) {
     if (s.keptRow(0) != nullptr && span.horizontal) return s.keptRow(at) + span.from;
-    values.resize(static_cast<std::size_t>(span.to - span.from + 1));
+    const std::int32_t length = span.to - span.from + 1;
+    values.resize(static_cast<std::size_t>(length));
     std::uint8_t* out = values.data();
     if (s.keptRow(0) != nullptr) {
         const auto w = static_cast<std::ptrdiff_t>(s.width());
@@ -252,7 +253,8 @@ std::int64_t differenceOf(const std::uint8_t* a, const std::uint8_t* b, std::siz
 int lineStep(const ScreenGrey& s, const LineSpan& span, std::int32_t at1, std::int32_t at2) {
     if (span.from > span.to) return 255;
     if (!onScreen(s, span, at1) || !onScreen(s, span, at2)) return 255;
-    const auto n = static_cast<std::int64_t>(span.to - span.from + 1);
+    const std::int32_t length = span.to - span.from + 1;
+    const auto n = static_cast<std::int64_t>(length);
     std::int64_t sum = 0;
     if (s.keptRow(0) != nullptr && span.horizontal) {
         sum = differenceOf(s.keptRow(at1) + span.from, s.keptRow(at2) + span.from,
@@ -347,7 +349,8 @@ bool plain(const ScreenGrey& s, const LineSpan& span, std::int32_t at,
     if (span.from > span.to || !onScreen(s, span, at)) return true;
     const std::uint8_t* v = greysOf(s, span, at, values);
     int lo = 255, hi = 0;
-    for (std::size_t i = 0, n = static_cast<std::size_t>(span.to - span.from + 1); i < n; ++i) {
+    const std::int32_t length = span.to - span.from + 1;
+    for (std::size_t i = 0, n = static_cast<std::size_t>(length); i < n; ++i) {
         lo = std::min(lo, int{v[i]});
         hi = std::max(hi, int{v[i]});
     }

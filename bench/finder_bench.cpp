@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "finder/finder.h"
@@ -66,10 +67,8 @@ const std::vector<Puzzle>& spreadPuzzles() {
     return all;
 }
 
-const std::vector<Puzzle>& benchPuzzles() {
-    static const std::vector<Puzzle> first(spreadPuzzles().begin(),
-                                           spreadPuzzles().begin() + kPuzzleCount);
-    return first;
+std::span<const Puzzle> benchPuzzles() {
+    return std::span<const Puzzle>(spreadPuzzles()).first(kPuzzleCount);
 }
 
 BgrView viewOf(const Canvas& canvas) {
@@ -88,7 +87,7 @@ void givenPair(benchmark::State& state) {
 #ifdef SPOTWISE_WITH_OPENCV
     cv::setNumThreads(1);
 #endif
-    const std::vector<Puzzle>& all = benchPuzzles();
+    const std::span<const Puzzle> all = benchPuzzles();
     std::size_t next = 0, found = 0;
     double ours = 0, peer = 0;
     std::int64_t calls = 0;
@@ -131,7 +130,7 @@ std::size_t locateAndFindOn(const Puzzle& p) {
 }
 
 void locateAndFind(benchmark::State& state) {
-    const std::vector<Puzzle>& all = benchPuzzles();
+    const std::span<const Puzzle> all = benchPuzzles();
     std::size_t next = 0, found = 0;
     for (auto _ : state) {
         const Puzzle& p = all[next++ % all.size()];

@@ -25,7 +25,8 @@ void acrossSums(const Plane& p, std::int32_t y, std::uint16_t* r) {
         r[x] = static_cast<std::uint16_t>(s[x - 1] + 2 * s[x] + s[x + 1]);
 }
 
-// As smoothed, into `out` (already p's size), with three rows of across-sums kept in turn.
+// 3 x 3 binomial smoothing of `p` into `out` (already p's size; the outermost pixels are copied),
+// with three rows of across-sums kept in turn.
 void smoothInto(const Plane& p, Plane& out, std::vector<std::uint16_t>& sums) {
     const std::int32_t w = p.width, h = p.height;
     if (w < 3 || h < 3) {
@@ -119,13 +120,6 @@ void keepExcess(const std::uint8_t* s1, const std::uint8_t* s2, const std::uint8
 }
 
 }  // namespace
-
-Plane smoothed(const Plane& p) {
-    Plane out(p.width, p.height);
-    std::vector<std::uint16_t> sums;
-    smoothInto(p, out, sums);
-    return out;
-}
 
 void matchBrightness(Plane& channel1, Plane& channel2, const Plane& valid) {
     // Fitted as channel2 = gain * channel1 + offset. Every 3rd pixel of every 3rd row is plenty

@@ -18,7 +18,4 @@ void matchBrightness(Plane& channel1, Plane& channel2, const Plane& valid);
 // misalignment or ringing from compression changes values a lot; where one is flat, it does not.
 Plane differenceMap(const std::array<Plane, 3>& channels1, const std::array<Plane, 3>& channels2);
 
-// 3 x 3 binomial smoothing; the outermost pixels are copied.
-Plane smoothed(const Plane& p);
-
 }  // namespace spotwise::finder

@@ -115,12 +115,6 @@ std::optional<Shift> bestShift(const ScreenGrey& s, const PairMapping& m, std::i
     return shift;
 }
 
-// std::floor and a cast in one, for values within the int range.
-std::int32_t floorOf(double v) {
-    const auto i = static_cast<std::int32_t>(v);
-    return v < i ? i - 1 : i;
-}
-
 // Where a place of picture 1 falls along one axis of the screen: the pixel at or before it, the
 // share of the next pixel, and whether the pixels either side lie on the screen too.
 struct Landing {

@@ -10,6 +10,13 @@
 
 namespace spotwise::finder {
 
+// Whole part of a value well within the range of an int, as std::floor gives it: where a mapped
+// place falls, worked out for many points (std::floor is a library call without SSE4.1).
+inline std::int32_t floorOf(double v) {
+    const auto i = static_cast<std::int32_t>(v);
+    return v < i ? i - 1 : i;
+}
+
 // x -> ox + kx * x, y -> oy + ky * y; kx is negative under a mirror.
 struct FineMapping {
     double ox = 0, kx = 1, oy = 0, ky = 1;

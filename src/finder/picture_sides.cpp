@@ -136,12 +136,6 @@ bool onScreen(const ScreenGrey& s, const LineSpan& span, std::int32_t at) {
            s.inside(span.horizontal ? span.to : at, span.horizontal ? at : span.to);
 }
 
-// Whole part of a value well within the range of an int, as std::floor gives it.
-inline std::int32_t floorOf(double v) {
-    const auto i = static_cast<std::int32_t>(v);
-    return v < i ? i - 1 : i;
-}
-
 // Whether no more than `allowed` of the line's points miss their counterparts (matches()), on
 // the kept grey (only there: it reads the kept rows): the line's own axis maps to the same place
 // at every point, so that part of the counterpart (and its rows, for a row) is worked out once.

@@ -59,6 +59,8 @@ int ninetiethPercentile(const std::array<std::uint32_t, 256>& histogram, std::ui
 // The k-th largest of n values, for k at most kNoiseBlock and n at least k: the k largest are
 // kept in order as the values go by (too few for a sort to pay).
 int largest(const std::uint8_t* values, std::size_t n, std::size_t k) {
+    // blockNoise asks for the n / 10 + 1 largest of a block's n values.
+    static_assert(kNoiseBlock * kNoiseBlock / 10 + 1 <= kNoiseBlock);
     std::array<std::uint8_t, kNoiseBlock> top{};
     for (std::size_t i = 0; i < n; ++i) {
         std::uint8_t v = values[i];
